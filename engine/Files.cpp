@@ -1,0 +1,128 @@
+#include "engine/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine::Files {
+
+namespace fs = std::filesystem;
+
+namespace {
+void SetError(std::string* error, const std::string& what) {
+    if (error) *error = what;
+}
+} // namespace
+
+bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot create " + tmp.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, "cannot write " + tmp.string() + ": " + std::strerror(errno));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    if (::fsync(fd) != 0) {
+        SetError(error, "cannot flush " + tmp.string() + ": " + std::strerror(errno));
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::close(fd);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        SetError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool ReadAll(const fs::path& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        SetError(error, "cannot read " + path.string());
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+std::string TimestampForFileName() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+fs::path MoveAside(const fs::path& path, std::string_view label) {
+    std::string base = path.string() + "." + std::string(label) + "-" + TimestampForFileName();
+    fs::path target = base;
+    for (int i = 1; fs::exists(target) && i < 1000; ++i) target = base + "-" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    return ec ? fs::path() : target;
+}
+
+fs::path ResolveDataDir(std::string_view cliValue) {
+    if (!cliValue.empty()) return fs::path(cliValue);
+    if (const char* e = std::getenv("GRAVEMIRE_DATA_DIR"); e && *e) return fs::path(e);
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "gravemire";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return fs::path(h) / ".local" / "share" / "gravemire";
+    return fs::path(".gravemire");
+}
+
+bool EnsureWritableDir(const fs::path& dir, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        SetError(error, "cannot create data folder " + dir.string() + ": " + ec.message());
+        return false;
+    }
+    fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "data folder " + dir.string() + " is not writable: " + std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+} // namespace engine::Files

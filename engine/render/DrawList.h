@@ -1,0 +1,92 @@
+#pragma once
+// A frame's geometry: coloured (optionally textured) triangles grouped in commands that carry
+// a sorting layer and an order in layer. Drawables append in world units (or canvas pixels for
+// the UI layer); the renderer sorts the commands stably and hands the vertices to the backend.
+// Buffers are reserved once and reused, so a steady frame does not allocate.
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class SortingLayer : int8_t { Background = 0, Default, Enemies, Pickups, Foreground, UI, Count };
+// "Background", "Default", ... ; returns false for an unknown name.
+bool SortingLayerFromName(std::string_view name, SortingLayer& out);
+const char* SortingLayerName(SortingLayer layer);
+
+// Same memory layout as SDL_Vertex (position, RGBA8 colour, texture coordinate), so the SDL
+// backend passes the array straight to SDL_RenderGeometry.
+struct Vertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+static_assert(sizeof(Vertex) == 20);
+
+inline uint32_t PackColor(Color c) {
+    auto b = [](float f) { return static_cast<uint32_t>(Mathf::Clamp01(f) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+struct DrawCmd {
+    SortingLayer layer = SortingLayer::Default;
+    int order = 0;        // order in layer
+    uint32_t seq = 0;     // submission order; keeps the sort stable
+    int texture = -1;     // backend texture id, -1 for untextured
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList {
+public:
+    DrawList() {
+        vertices.reserve(1 << 16);
+        indices.reserve(1 << 17);
+        cmds.reserve(4096);
+    }
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        cmds.clear();
+    }
+    // Opens a command; following vertices/triangles belong to it until the next Begin.
+    void Begin(SortingLayer layer, int order, int texture = -1) {
+        if (!cmds.empty() && cmds.back().indexCount == 0) cmds.pop_back();
+        DrawCmd c;
+        c.layer = layer;
+        c.order = order;
+        c.texture = texture;
+        c.seq = static_cast<uint32_t>(cmds.size());
+        c.firstIndex = static_cast<uint32_t>(indices.size());
+        cmds.push_back(c);
+    }
+    uint32_t AddVertex(Vector2 p, Color c, Vector2 uv = {}) {
+        uint32_t packed = PackColor(c);
+        Vertex v{p.x,
+                 p.y,
+                 static_cast<uint8_t>(packed),
+                 static_cast<uint8_t>(packed >> 8),
+                 static_cast<uint8_t>(packed >> 16),
+                 static_cast<uint8_t>(packed >> 24),
+                 uv.x,
+                 uv.y};
+        vertices.push_back(v);
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+        cmds.back().indexCount += 3;
+    }
+    // Stable sort by (layer, order, submission).
+    void Sort();
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawCmd> cmds;
+};
+
+} // namespace engine
