@@ -1,0 +1,36 @@
+#pragma once
+// The advertising service as the ad facade forwards to it. The one live service registers
+// itself in Instance when it claims its singleton and clears it when it is destroyed; the
+// facade reads Instance at every call and never keeps it.
+#include "engine/Delegate.h"
+
+#include <string_view>
+
+namespace game {
+
+class IAdsImplementation {
+public:
+    using Callback = engine::Delegate<void()>;
+
+    static IAdsImplementation* Instance() { return instance_; }
+    // Registers (service) or clears (nullptr) the live service.
+    static void SetInstance(IAdsImplementation* service) { instance_ = service; }
+
+    virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
+    // Each interstitial calls callback exactly once, when the advert is over (or failed).
+    virtual void ShowInterstitialOnExit(Callback callback) = 0;
+    virtual void ShowInterstitialLevelEnd(Callback callback) = 0;
+    virtual void LoadRewarded(std::string_view placementId) = 0;
+    // callback when the reward is earned, cancelCallback when it is not.
+    virtual void ShowRewarded(std::string_view placementId, Callback callback,
+                              Callback cancelCallback) = 0;
+
+protected:
+    ~IAdsImplementation() = default;
+
+private:
+    static inline IAdsImplementation* instance_ = nullptr;
+};
+
+} // namespace game
