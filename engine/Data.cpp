@@ -9,18 +9,22 @@ namespace engine {
 
 using nlohmann::json;
 
-DataObject::DataObject(std::shared_ptr<const std::string> file, std::string path, const json* j)
-    : file_(std::move(file)), path_(std::move(path)), j_(j),
+DataObject::DataObject(std::shared_ptr<const std::string> file, std::string path, const json* j,
+                       std::shared_ptr<const void> keep)
+    : file_(std::move(file)), path_(std::move(path)), j_(j), keep_(std::move(keep)),
       used_(std::make_shared<std::set<std::string, std::less<>>>()) {}
 
 std::string DataObject::Where(std::string_view key) const {
     std::string w = *file_ + ": ";
-    if (!path_.empty()) w += path_;
+    if (!path_.empty())
+        w += path_;
     if (!key.empty()) {
-        if (!path_.empty() && key[0] != '[') w += ".";
+        if (!path_.empty() && key[0] != '[')
+            w += ".";
         w += std::string(key);
     }
-    if (path_.empty() && key.empty()) w += "(root)";
+    if (path_.empty() && key.empty())
+        w += "(root)";
     return w;
 }
 
@@ -29,16 +33,20 @@ void DataObject::Fail(std::string_view key, std::string_view expected) const {
 }
 
 bool DataObject::Has(std::string_view key) const {
-    if (!j_->is_object()) return false;
+    if (!j_->is_object())
+        return false;
     bool has = j_->contains(std::string(key));
-    if (has) used_->insert(std::string(key));
+    if (has)
+        used_->insert(std::string(key));
     return has;
 }
 
 const json& DataObject::Need(std::string_view key) const {
-    if (!j_->is_object()) Fail({}, "expected an object");
+    if (!j_->is_object())
+        Fail({}, "expected an object");
     auto it = j_->find(std::string(key));
-    if (it == j_->end()) Fail(key, "missing key");
+    if (it == j_->end())
+        Fail(key, "missing key");
     used_->insert(std::string(key));
     return *it;
 }
@@ -53,9 +61,11 @@ std::string Range(float lo, float hi) {
 
 float DataObject::Float(std::string_view key, float min, float max) const {
     const json& v = Need(key);
-    if (!v.is_number()) Fail(key, Range(min, max));
+    if (!v.is_number())
+        Fail(key, Range(min, max));
     double d = v.get<double>();
-    if (!std::isfinite(d) || d < min || d > max) Fail(key, Range(min, max) + ", got " + v.dump());
+    if (!std::isfinite(d) || d < min || d > max)
+        Fail(key, Range(min, max) + ", got " + v.dump());
     return static_cast<float>(d);
 }
 float DataObject::Float(std::string_view key, float min, float max, float defaultValue) const {
@@ -66,9 +76,11 @@ int DataObject::Int(std::string_view key, int min, int max) const {
     const json& v = Need(key);
     char b[96];
     std::snprintf(b, sizeof b, "expected an integer in [%d, %d]", min, max);
-    if (!v.is_number_integer()) Fail(key, b);
+    if (!v.is_number_integer())
+        Fail(key, b);
     long long x = v.get<long long>();
-    if (x < min || x > max) Fail(key, std::string(b) + ", got " + v.dump());
+    if (x < min || x > max)
+        Fail(key, std::string(b) + ", got " + v.dump());
     return static_cast<int>(x);
 }
 int DataObject::Int(std::string_view key, int min, int max, int defaultValue) const {
@@ -77,7 +89,8 @@ int DataObject::Int(std::string_view key, int min, int max, int defaultValue) co
 
 bool DataObject::Bool(std::string_view key) const {
     const json& v = Need(key);
-    if (!v.is_boolean()) Fail(key, "expected true or false");
+    if (!v.is_boolean())
+        Fail(key, "expected true or false");
     return v.get<bool>();
 }
 bool DataObject::Bool(std::string_view key, bool defaultValue) const {
@@ -86,7 +99,8 @@ bool DataObject::Bool(std::string_view key, bool defaultValue) const {
 
 std::string DataObject::String(std::string_view key) const {
     const json& v = Need(key);
-    if (!v.is_string()) Fail(key, "expected a string");
+    if (!v.is_string())
+        Fail(key, "expected a string");
     return v.get<std::string>();
 }
 std::string DataObject::String(std::string_view key, std::string_view defaultValue) const {
@@ -95,17 +109,22 @@ std::string DataObject::String(std::string_view key, std::string_view defaultVal
 
 namespace {
 bool ParseHexColor(const std::string& s, Color& out) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        return false;
     unsigned v[4] = {0, 0, 0, 255};
     for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
         unsigned x = 0;
         for (int k = 0; k < 2; ++k) {
             char c = s[1 + i * 2 + static_cast<size_t>(k)];
             x <<= 4;
-            if (c >= '0' && c <= '9') x |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') x |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') x |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                x |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                x |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                x |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
         }
         v[i] = x;
     }
@@ -117,13 +136,16 @@ bool ParseHexColor(const std::string& s, Color& out) {
 Color DataObject::ColorValue(std::string_view key) const {
     const json& v = Need(key);
     Color c;
-    if (v.is_string() && ParseHexColor(v.get<std::string>(), c)) return c;
+    if (v.is_string() && ParseHexColor(v.get<std::string>(), c))
+        return c;
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float f[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) Fail(key, "expected colour components as numbers in [0, 1]");
+            if (!v[i].is_number())
+                Fail(key, "expected colour components as numbers in [0, 1]");
             f[i] = v[i].get<float>();
-            if (!(f[i] >= 0 && f[i] <= 1)) Fail(key, "expected colour components in [0, 1]");
+            if (!(f[i] >= 0 && f[i] <= 1))
+                Fail(key, "expected colour components in [0, 1]");
         }
         return {f[0], f[1], f[2], f[3]};
     }
@@ -135,66 +157,81 @@ Vector2 DataObject::Vec2(std::string_view key) const {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         Fail(key, "expected [x, y]");
     float x = v[0].get<float>(), y = v[1].get<float>();
-    if (!std::isfinite(x) || !std::isfinite(y)) Fail(key, "expected finite numbers");
+    if (!std::isfinite(x) || !std::isfinite(y))
+        Fail(key, "expected finite numbers");
     return {x, y};
 }
 
 DataObject DataObject::Object(std::string_view key) const {
     const json& v = Need(key);
-    if (!v.is_object()) Fail(key, "expected an object");
+    if (!v.is_object())
+        Fail(key, "expected an object");
     std::string p = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    return DataObject(file_, p, &v);
+    return DataObject(file_, p, &v, keep_);
 }
 
 DataObject DataObject::Array(std::string_view key) const {
     const json& v = Need(key);
-    if (!v.is_array()) Fail(key, "expected an array");
+    if (!v.is_array())
+        Fail(key, "expected an array");
     std::string p = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    return DataObject(file_, p, &v);
+    return DataObject(file_, p, &v, keep_);
 }
 
-size_t DataObject::Size() const { return j_->is_array() || j_->is_object() ? j_->size() : 0; }
+size_t DataObject::Size() const {
+    return j_->is_array() || j_->is_object() ? j_->size() : 0;
+}
 
 DataObject DataObject::At(size_t i) const {
-    if (!j_->is_array() || i >= j_->size()) Fail({}, "index out of range");
-    return DataObject(file_, path_ + "[" + std::to_string(i) + "]", &(*j_)[i]);
+    if (!j_->is_array() || i >= j_->size())
+        Fail({}, "index out of range");
+    return DataObject(file_, path_ + "[" + std::to_string(i) + "]", &(*j_)[i], keep_);
 }
 
 float DataObject::AsFloat(float min, float max) const {
-    if (!j_->is_number()) Fail({}, Range(min, max));
+    if (!j_->is_number())
+        Fail({}, Range(min, max));
     double d = j_->get<double>();
-    if (!std::isfinite(d) || d < min || d > max) Fail({}, Range(min, max) + ", got " + j_->dump());
+    if (!std::isfinite(d) || d < min || d > max)
+        Fail({}, Range(min, max) + ", got " + j_->dump());
     return static_cast<float>(d);
 }
 
 int DataObject::AsInt(int min, int max) const {
-    if (!j_->is_number_integer()) Fail({}, "expected an integer");
+    if (!j_->is_number_integer())
+        Fail({}, "expected an integer");
     long long x = j_->get<long long>();
-    if (x < min || x > max) Fail({}, "integer out of range, got " + j_->dump());
+    if (x < min || x > max)
+        Fail({}, "integer out of range, got " + j_->dump());
     return static_cast<int>(x);
 }
 
 std::string DataObject::AsString() const {
-    if (!j_->is_string()) Fail({}, "expected a string");
+    if (!j_->is_string())
+        Fail({}, "expected a string");
     return j_->get<std::string>();
 }
 
 std::vector<std::string> DataObject::Keys() const {
     std::vector<std::string> out;
     if (j_->is_object())
-        for (auto it = j_->begin(); it != j_->end(); ++it) out.push_back(it.key());
+        for (auto it = j_->begin(); it != j_->end(); ++it)
+            out.push_back(it.key());
     return out;
 }
 
 void DataObject::Finish() const {
-    if (!j_->is_object()) return;
+    if (!j_->is_object())
+        return;
     for (auto it = j_->begin(); it != j_->end(); ++it)
-        if (!used_->count(it.key())) Fail(it.key(), "unknown key");
+        if (!used_->count(it.key()))
+            Fail(it.key(), "unknown key");
 }
 
 DataFile DataFile::Load(const std::filesystem::path& path) {
     std::string text, err;
-    if (!Files::ReadAll(path, text, &err)) throw DataError(err);
+    if (!Files::ReadAll(path, text, &err))
+        throw DataError(err);
     return Parse(text, path.filename().string());
 }
 
@@ -210,8 +247,9 @@ DataFile DataFile::Parse(std::string_view text, std::string displayName) {
 }
 
 DataObject DataFile::Root(int minVersion, int maxVersion) const {
-    DataObject root(name_, "", json_.get());
-    if (!json_->is_object()) root.Fail({}, "expected an object at the top");
+    DataObject root(name_, "", json_.get(), json_);
+    if (!json_->is_object())
+        root.Fail({}, "expected an object at the top");
     root.Int("version", minVersion, maxVersion);
     return root;
 }

@@ -21,7 +21,9 @@ namespace engine {
 
 class DataObject {
 public:
-    DataObject(std::shared_ptr<const std::string> file, std::string path, const nlohmann::json* j);
+    // keep holds the parsed document alive for as long as any object into it exists.
+    DataObject(std::shared_ptr<const std::string> file, std::string path, const nlohmann::json* j,
+               std::shared_ptr<const void> keep = {});
     bool Has(std::string_view key) const;
     float Float(std::string_view key, float min, float max) const;
     float Float(std::string_view key, float min, float max, float defaultValue) const;
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<const std::string> file_;
     std::string path_;
     const nlohmann::json* j_;
+    std::shared_ptr<const void> keep_;
     mutable std::shared_ptr<std::set<std::string, std::less<>>> used_;
 };
 

@@ -49,7 +49,8 @@ public:
     ~Delegate() { Reset(); }
 
     void Reset() {
-        if (ops_) ops_->destroy(storage_);
+        if (ops_)
+            ops_->destroy(storage_);
         ops_ = nullptr;
         stub_ = nullptr;
         target_ = nullptr;
@@ -57,7 +58,8 @@ public:
     explicit operator bool() const { return ops_ != nullptr || stub_ != nullptr; }
 
     R operator()(Args... args) const {
-        if (stub_) return stub_(target_, std::forward<Args>(args)...);
+        if (stub_)
+            return stub_(target_, std::forward<Args>(args)...);
         return ops_->invoke(const_cast<unsigned char*>(storage_), std::forward<Args>(args)...);
     }
 
@@ -88,7 +90,8 @@ private:
         ops_ = o.ops_;
         stub_ = o.stub_;
         target_ = o.target_;
-        if (ops_) ops_->copy(storage_, o.storage_);
+        if (ops_)
+            ops_->copy(storage_, o.storage_);
     }
 
     alignas(std::max_align_t) unsigned char storage_[Capacity];

@@ -41,28 +41,35 @@ Engine::~Engine() {
     // Objects first (their OnDestroy may still talk to modules), then modules.
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* o = objects_[i];
-        if (o && !o->transform_.parent_) DestroyNow(o);
+        if (o && !o->transform_.parent_)
+            DestroyNow(o);
     }
     for (GameObject* o : objects_)
-        if (o) DestroyNow(o);
+        if (o)
+            DestroyNow(o);
     objects_.clear();
     for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
+        if (r.handle)
+            r.handle.destroy();
     routines_.clear();
     modules_.clear();
     g_current = previous_;
 }
 
 Engine& Engine::Get() {
-    if (!g_current) throw GameError("no engine is running");
+    if (!g_current)
+        throw GameError("no engine is running");
     return *g_current;
 }
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(float unscaledDelta) {
-    if (unscaledDelta < 0) unscaledDelta = 0;
+    if (unscaledDelta < 0)
+        unscaledDelta = 0;
     ++time_.frameCount;
     float u = std::min(unscaledDelta, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = u;
@@ -73,22 +80,27 @@ void Engine::Frame(float unscaledDelta) {
     time_.timeSinceLevelLoad += time_.deltaTime;
 
     RunFixedSteps();
-    for (auto& m : modules_) m->OnInput();
+    for (auto& m : modules_)
+        m->OnInput();
     RunStarts();
     RunUpdates();
     RunInvokes();
     RunRoutines(false);
     RunLateUpdates();
-    for (auto& m : modules_) m->OnLateUpdate();
-    for (auto& m : modules_) m->OnRender();
+    for (auto& m : modules_)
+        m->OnLateUpdate();
+    for (auto& m : modules_)
+        m->OnRender();
     RunRoutines(true);
     FlushDestroyed();
     ApplySceneChange();
+    FlushDestroyed(); // copies of singletons made by the new scene
     CompactObjects();
 }
 
 void Engine::RunFixedSteps() {
-    if (time_.timeScale <= 0) return;
+    if (time_.timeScale <= 0)
+        return;
     fixedAccumulator_ += time_.deltaTime;
     const float fixed = time_.fixedDeltaTime;
     int steps = 0;
@@ -99,14 +111,17 @@ void Engine::RunFixedSteps() {
         const size_t n = objects_.size();
         for (size_t i = 0; i < n; ++i) {
             GameObject* o = objects_[i];
-            if (!o || o->pendingDestroy_) continue;
+            if (!o || o->pendingDestroy_)
+                continue;
             const size_t m = o->components_.size();
             for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
                 Component* c = o->components_[j].get();
-                if (c->enabledCalled_ && c->started_) c->FixedUpdate();
+                if (c->enabledCalled_ && c->started_)
+                    c->FixedUpdate();
             }
         }
-        for (auto& mod : modules_) mod->OnFixedStep(fixed);
+        for (auto& mod : modules_)
+            mod->OnFixedStep(fixed);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         fixedAccumulator_ -= fixed;
@@ -117,7 +132,8 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::QueueStart(Component* c) {
-    if (c->startQueued_ || c->started_) return;
+    if (c->startQueued_ || c->started_)
+        return;
     c->startQueued_ = true;
     startQueue_.push_back(c);
 }
@@ -128,10 +144,13 @@ void Engine::RunStarts() {
         startScratch_.swap(startQueue_);
         startQueue_.clear();
         for (Component* c : startScratch_) {
-            if (!c) continue;
+            if (!c)
+                continue;
             c->startQueued_ = false;
-            if (c->started_ || c->destroyed_) continue;
-            if (!c->enabledCalled_) continue; // queued again at its next OnEnable
+            if (c->started_ || c->destroyed_)
+                continue;
+            if (!c->enabledCalled_)
+                continue; // queued again at its next OnEnable
             c->started_ = true;
             c->Start();
         }
@@ -143,11 +162,13 @@ void Engine::RunUpdates() {
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* o = objects_[i];
-        if (!o || o->pendingDestroy_) continue;
+        if (!o || o->pendingDestroy_)
+            continue;
         const size_t m = o->components_.size();
         for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->enabledCalled_ && c->started_) c->Update();
+            if (c->enabledCalled_ && c->started_)
+                c->Update();
         }
     }
 }
@@ -156,11 +177,13 @@ void Engine::RunLateUpdates() {
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* o = objects_[i];
-        if (!o || o->pendingDestroy_) continue;
+        if (!o || o->pendingDestroy_)
+            continue;
         const size_t m = o->components_.size();
         for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->enabledCalled_ && c->started_) c->LateUpdate();
+            if (c->enabledCalled_ && c->started_)
+                c->LateUpdate();
         }
     }
 }
@@ -180,16 +203,19 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
         obj->transform_.parent_ = parent;
         parent->children_.push_back(&obj->transform_);
     }
-    if (building()) QueueBuilt(obj);
+    if (building())
+        QueueBuilt(obj);
     return obj;
 }
 
 void Engine::Destroy(GameObject* obj) {
-    if (!obj || obj->pendingDestroy_) return;
+    if (!obj || obj->pendingDestroy_)
+        return;
     struct Mark {
         static void Run(GameObject* o) {
             o->pendingDestroy_ = true;
-            for (Transform* c : o->transform_.children_) Run(c->owner_);
+            for (Transform* c : o->transform_.children_)
+                Run(c->owner_);
         }
     };
     Mark::Run(obj);
@@ -205,10 +231,12 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
-    if (!obj || obj->slot_ >= objects_.size() || objects_[obj->slot_] != obj) return;
+    if (!obj || obj->slot_ >= objects_.size() || objects_[obj->slot_] != obj)
+        return;
     obj->pendingDestroy_ = true;
     // Children first, so a parent's OnDestroy sees them gone as the engine does.
-    while (!obj->transform_.children_.empty()) DestroyNow(obj->transform_.children_.back()->owner_);
+    while (!obj->transform_.children_.empty())
+        DestroyNow(obj->transform_.children_.back()->owner_);
     if (obj->activeInHierarchy()) {
         for (size_t i = 0; i < obj->components_.size(); ++i) {
             Component* c = obj->components_[i].get();
@@ -221,11 +249,13 @@ void Engine::DestroyNow(GameObject* obj) {
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_)
+            c->OnDestroy();
         CancelInvokes(c, {}, true);
         StopRoutines(c);
         for (auto& q : startQueue_)
-            if (q == c) q = nullptr;
+            if (q == c)
+                q = nullptr;
     }
     if (Transform* p = obj->transform_.parent_) {
         auto& ch = p->children_;
@@ -233,17 +263,20 @@ void Engine::DestroyNow(GameObject* obj) {
         obj->transform_.parent_ = nullptr;
     }
     for (auto& q : destroyQueue_)
-        if (q == obj) q = nullptr;
+        if (q == obj)
+            q = nullptr;
     objects_[obj->slot_] = nullptr;
     objectsDirty_ = true;
     delete obj;
 }
 
 void Engine::CompactObjects() {
-    if (!objectsDirty_) return;
+    if (!objectsDirty_)
+        return;
     size_t w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
-        if (!objects_[r]) continue;
+        if (!objects_[r])
+            continue;
         objects_[w] = objects_[r];
         objects_[w]->slot_ = w;
         ++w;
@@ -256,19 +289,22 @@ void Engine::CompactObjects() {
 
 GameObject* Engine::Find(std::string_view name) const {
     for (GameObject* o : objects_)
-        if (o && !o->pendingDestroy_ && o->name_ == name && o->activeInHierarchy()) return o;
+        if (o && !o->pendingDestroy_ && o->name_ == name && o->activeInHierarchy())
+            return o;
     return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (GameObject* o : objects_)
-        if (o && !o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy()) return o;
+        if (o && !o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy())
+            return o;
     return nullptr;
 }
 
 void Engine::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     for (GameObject* o : objects_)
-        if (o && !o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+        if (o && !o->pendingDestroy_ && o->tag_ == tag && o->activeInHierarchy())
+            out.push_back(o);
 }
 
 GameObject* Engine::FindById(uint64_t id) const {
@@ -276,31 +312,42 @@ GameObject* Engine::FindById(uint64_t id) const {
     auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
                                [](GameObject* o, uint64_t v) { return o && o->id_ < v; });
     for (; it != objects_.end(); ++it) {
-        if (!*it) continue;
-        if ((*it)->id_ == id && !(*it)->pendingDestroy_) return *it;
-        if ((*it)->id_ > id) break;
+        if (!*it)
+            continue;
+        if ((*it)->id_ == id && !(*it)->pendingDestroy_)
+            return *it;
+        if ((*it)->id_ > id)
+            break;
     }
     return nullptr;
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::QueueBuilt(GameObject* obj) {
-    if (obj->buildQueued_) return;
+    if (obj->buildQueued_)
+        return;
     obj->buildQueued_ = true;
     builtQueue_.push_back(obj);
 }
 
 void Engine::EndBuild() {
-    if (buildDepth_ <= 0) throw GameError("EndBuild without BeginBuild");
-    if (--buildDepth_ > 0) return;
+    if (buildDepth_ <= 0)
+        throw GameError("EndBuild without BeginBuild");
+    if (--buildDepth_ > 0)
+        return;
     // Objects may be added while activating (an Awake that instantiates): index loop.
     for (size_t i = 0; i < builtQueue_.size(); ++i) {
         GameObject* o = builtQueue_[i];
-        if (!o) continue;
+        if (!o)
+            continue;
         o->buildQueued_ = false;
-        if (objects_[o->slot_] != o || o->pendingDestroy_) continue;
-        if (o->activeInHierarchy()) o->ActivateSelf();
+        if (objects_[o->slot_] != o || o->pendingDestroy_)
+            continue;
+        if (o->activeInHierarchy())
+            o->ActivateSelf();
     }
     builtQueue_.clear();
 }
@@ -318,20 +365,23 @@ void Engine::RegisterTemplate(std::string name, Builder builder) {
 
 bool Engine::HasTemplate(std::string_view name) const {
     for (auto& t : templates_)
-        if (t.name == name) return true;
+        if (t.name == name)
+            return true;
     return false;
 }
 
 GameObject* Engine::Instantiate(std::string_view templateName, Vector3 position,
                                 Transform* parent) {
     for (auto& t : templates_) {
-        if (t.name != templateName) continue;
+        if (t.name != templateName)
+            continue;
         BeginBuild();
         GameObject* obj = nullptr;
         try {
             obj = t.builder(*this);
             if (obj) {
-                if (parent) obj->transform()->SetParent(parent, false);
+                if (parent)
+                    obj->transform()->SetParent(parent, false);
                 obj->transform()->SetPosition(position);
             }
         } catch (...) {
@@ -355,13 +405,15 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 
 bool Engine::HasScene(std::string_view name) const {
     for (auto& s : scenes_)
-        if (s.name == name) return true;
+        if (s.name == name)
+            return true;
     return false;
 }
 
 std::vector<std::string> Engine::SceneNames() const {
     std::vector<std::string> out;
-    for (auto& s : scenes_) out.push_back(s.name);
+    for (auto& s : scenes_)
+        out.push_back(s.name);
     return out;
 }
 
@@ -375,22 +427,27 @@ bool Engine::LoadScene(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
-    if (!LoadScene(name)) return false;
+    if (!LoadScene(name))
+        return false;
     ApplySceneChange();
+    FlushDestroyed();
     CompactObjects();
     return true;
 }
 
 void Engine::ApplySceneChange() {
-    if (pendingScene_.empty()) return;
+    if (pendingScene_.empty())
+        return;
     std::string next = std::move(pendingScene_);
     pendingScene_.clear();
     if (!activeScene_.empty()) {
-        for (auto& m : modules_) m->OnSceneUnloading(activeScene_);
+        for (auto& m : modules_)
+            m->OnSceneUnloading(activeScene_);
         std::string old = activeScene_;
         for (size_t i = 0; i < objects_.size(); ++i) {
             GameObject* o = objects_[i];
-            if (o && !o->transform_.parent_ && !o->persistent_) DestroyNow(o);
+            if (o && !o->transform_.parent_ && !o->persistent_)
+                DestroyNow(o);
         }
         CompactObjects();
         sceneUnloaded.Raise(old);
@@ -402,7 +459,8 @@ void Engine::BuildScene(std::string_view name) {
     activeScene_ = std::string(name);
     time_.timeSinceLevelLoad = 0;
     for (auto& s : scenes_) {
-        if (s.name != name) continue;
+        if (s.name != name)
+            continue;
         BeginBuild();
         try {
             s.builder(*this);
@@ -413,7 +471,8 @@ void Engine::BuildScene(std::string_view name) {
         EndBuild();
         break;
     }
-    for (auto& m : modules_) m->OnSceneLoaded(activeScene_);
+    for (auto& m : modules_)
+        m->OnSceneLoaded(activeScene_);
     sceneLoaded.Raise(activeScene_);
 }
 
@@ -452,32 +511,39 @@ void Engine::CancelInvokes(const Component* owner, std::string_view name, bool a
 
 bool Engine::HasInvoke(const Component* owner, std::string_view name, bool any) const {
     for (auto& inv : invokes_)
-        if (inv.alive && inv.owner == owner && (any || NameEquals(inv.name, name))) return true;
+        if (inv.alive && inv.owner == owner && (any || NameEquals(inv.name, name)))
+            return true;
     return false;
 }
 
 int Engine::pendingInvokeCount() const {
     int n = 0;
-    for (auto& inv : invokes_) n += inv.alive ? 1 : 0;
+    for (auto& inv : invokes_)
+        n += inv.alive ? 1 : 0;
     return n;
 }
 
 void Engine::RunInvokes() {
     dueScratch_.clear();
     for (uint32_t i = 0; i < invokes_.size(); ++i)
-        if (invokes_[i].alive && invokes_[i].due <= time_.time + 1e-9) dueScratch_.push_back(i);
-    if (dueScratch_.empty()) return;
+        if (invokes_[i].alive && invokes_[i].due <= time_.time + 1e-9)
+            dueScratch_.push_back(i);
+    if (dueScratch_.empty())
+        return;
     std::sort(dueScratch_.begin(), dueScratch_.end(), [this](uint32_t a, uint32_t b) {
-        if (invokes_[a].due != invokes_[b].due) return invokes_[a].due < invokes_[b].due;
+        if (invokes_[a].due != invokes_[b].due)
+            return invokes_[a].due < invokes_[b].due;
         return invokes_[a].seq < invokes_[b].seq;
     });
     for (uint32_t idx : dueScratch_) {
         Invocation& inv = invokes_[idx];
-        if (!inv.alive) continue; // cancelled by an earlier call this frame
+        if (!inv.alive)
+            continue;                // cancelled by an earlier call this frame
         Component::Call fn = inv.fn; // the list may grow during the call
         if (inv.repeat > 0) {
             inv.due += inv.repeat;
-            if (inv.due <= time_.time) inv.due = time_.time + inv.repeat;
+            if (inv.due <= time_.time)
+                inv.due = time_.time + inv.repeat;
         } else {
             inv.alive = false;
             inv.fn.Reset();
@@ -490,14 +556,16 @@ void Engine::RunInvokes() {
 
 RoutineId Engine::StartRoutine(Component* owner, Routine r) {
     Routine::Handle h = r.Release();
-    if (!h) return 0;
+    if (!h)
+        return 0;
     size_t idx = routines_.size();
     for (size_t i = 0; i < routines_.size(); ++i)
         if (!routines_[i].alive && !routines_[i].handle) {
             idx = i;
             break;
         }
-    if (idx == routines_.size()) routines_.emplace_back();
+    if (idx == routines_.size())
+        routines_.emplace_back();
     RoutineSlot& s = routines_[idx];
     s.handle = h;
     s.owner = owner;
@@ -528,7 +596,8 @@ bool Engine::ResumeRoutine(RoutineSlot& slotRef) {
 }
 
 void Engine::StopRoutine(RoutineId id) {
-    if (id == 0) return;
+    if (id == 0)
+        return;
     for (auto& s : routines_)
         if (s.alive && s.id == id) {
             s.alive = false;
@@ -544,14 +613,18 @@ void Engine::StopRoutine(RoutineId id) {
 
 void Engine::StopRoutines(const Component* owner) {
     for (auto& s : routines_)
-        if (s.alive && s.owner == owner) StopRoutine(s.id);
+        if (s.alive && s.owner == owner)
+            StopRoutine(s.id);
 }
 
-void Engine::OnComponentDeactivated(Component* c) { StopRoutines(c); }
+void Engine::OnComponentDeactivated(Component* c) {
+    StopRoutines(c);
+}
 
 int Engine::liveRoutineCount() const {
     int n = 0;
-    for (auto& s : routines_) n += s.alive ? 1 : 0;
+    for (auto& s : routines_)
+        n += s.alive ? 1 : 0;
     return n;
 }
 
@@ -559,22 +632,36 @@ void Engine::RunRoutines(bool endOfFrame) {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineSlot& s = routines_[i];
-        if (!s.alive || !s.handle) continue;
+        if (!s.alive || !s.handle)
+            continue;
         RoutinePromise& p = s.handle.promise();
         bool ready = false;
         if (endOfFrame) {
             ready = p.wait == WaitKind::EndOfFrame;
         } else {
             switch (p.wait) {
-            case WaitKind::None: ready = true; break;
-            case WaitKind::NextFrame: ready = time_.frameCount > p.afterFrame; break;
-            case WaitKind::ScaledSeconds: ready = time_.time + 1e-9 >= p.until; break;
-            case WaitKind::RealSeconds: ready = time_.unscaledTime + 1e-9 >= p.until; break;
-            case WaitKind::Until: ready = p.predicate(); break;
-            case WaitKind::EndOfFrame: ready = false; break;
+            case WaitKind::None:
+                ready = true;
+                break;
+            case WaitKind::NextFrame:
+                ready = time_.frameCount > p.afterFrame;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = time_.time + 1e-9 >= p.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = time_.unscaledTime + 1e-9 >= p.until;
+                break;
+            case WaitKind::Until:
+                ready = p.predicate();
+                break;
+            case WaitKind::EndOfFrame:
+                ready = false;
+                break;
             }
         }
-        if (ready) ResumeRoutine(routines_[i]);
+        if (ready)
+            ResumeRoutine(routines_[i]);
     }
     // Frees routines stopped while they were running.
     if (routineDepth_ == 0)
@@ -604,7 +691,8 @@ bool Engine::OpenURL(std::string_view url) {
     bool schemeOk = url.starts_with("https://") || url.starts_with("http://");
     bool clean = !url.empty() && url.size() < 2048;
     for (char ch : url)
-        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) clean = false;
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f)
+            clean = false;
     if (!schemeOk || !clean) {
         Log::Warning("Refused to open an address that is not a plain http(s) URL");
         return false;
@@ -628,15 +716,19 @@ bool Engine::OpenURL(std::string_view url) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    if (paused == appPaused_) return;
+    if (paused == appPaused_)
+        return;
     appPaused_ = paused;
-    if (paused) input_.ReleaseAll();
+    if (paused)
+        input_.ReleaseAll();
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* o = objects_[i];
-        if (!o || o->pendingDestroy_) continue;
+        if (!o || o->pendingDestroy_)
+            continue;
         for (size_t j = 0; j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->awoken_) c->OnApplicationPause(paused);
+            if (c->awoken_)
+                c->OnApplicationPause(paused);
         }
     }
     applicationPause.Raise(paused);
@@ -645,7 +737,8 @@ void Engine::SetApplicationPaused(bool paused) {
 uint64_t Engine::StateHash() const {
     Hasher h;
     for (GameObject* o : objects_) {
-        if (!o || o->pendingDestroy_) continue;
+        if (!o || o->pendingDestroy_)
+            continue;
         h.Str(o->name_);
         h.Bool(o->activeSelf_);
         Vector3 p = o->transform_.position();
@@ -653,7 +746,8 @@ uint64_t Engine::StateHash() const {
         h.F32(p.y);
         h.F32(o->transform_.rotation());
         h.I32(static_cast<int32_t>(o->components_.size()));
-        for (auto& c : o->components_) c->HashState(h);
+        for (auto& c : o->components_)
+            c->HashState(h);
     }
     return h.value();
 }

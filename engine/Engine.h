@@ -100,7 +100,8 @@ public:
     template <class T> T* FindObjectOfType() const {
         for (GameObject* o : objects_)
             if (!o->destroyed() && o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>()) return t;
+                if (T* t = o->GetComponent<T>())
+                    return t;
         return nullptr;
     }
     const std::vector<GameObject*>& objects() const { return objects_; }
@@ -142,7 +143,8 @@ public:
     }
     template <class T> T* GetModule() const {
         for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
         return nullptr;
     }
 

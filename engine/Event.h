@@ -48,19 +48,22 @@ public:
         Remove(Handler::template Bind<Method>(obj));
     }
     void Clear() {
-        for (auto& e : handlers_) Kill(e);
+        for (auto& e : handlers_)
+            Kill(e);
     }
 
     void Raise(Args... args) {
         ++depth_;
         const size_t n = handlers_.size();
         for (size_t i = 0; i < n; ++i) {
-            if (!handlers_[i].alive) continue;
+            if (!handlers_[i].alive)
+                continue;
             // Copy: the handler may add to the list and move its storage.
             Handler h = handlers_[i].fn;
             h(args...);
         }
-        if (--depth_ == 0 && dead_ > 0) Compact();
+        if (--depth_ == 0 && dead_ > 0)
+            Compact();
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -76,13 +79,15 @@ private:
     void Kill(Entry& e) {
         e.alive = false;
         ++dead_;
-        if (depth_ == 0) Compact();
+        if (depth_ == 0)
+            Compact();
     }
     void Compact() {
         size_t w = 0;
         for (size_t r = 0; r < handlers_.size(); ++r)
             if (handlers_[r].alive) {
-                if (w != r) handlers_[w] = handlers_[r];
+                if (w != r)
+                    handlers_[w] = handlers_[r];
                 ++w;
             }
         handlers_.resize(w);

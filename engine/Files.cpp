@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 void SetError(std::string* error, const std::string& what) {
-    if (error) *error = what;
+    if (error)
+        *error = what;
 }
 } // namespace
 
@@ -33,7 +34,8 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     while (left > 0) {
         ssize_t w = ::write(fd, p, left);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             SetError(error, "cannot write " + tmp.string() + ": " + std::strerror(errno));
             ::close(fd);
             ::unlink(tmp.c_str());
@@ -92,16 +94,20 @@ std::string TimestampForFileName() {
 fs::path MoveAside(const fs::path& path, std::string_view label) {
     std::string base = path.string() + "." + std::string(label) + "-" + TimestampForFileName();
     fs::path target = base;
-    for (int i = 1; fs::exists(target) && i < 1000; ++i) target = base + "-" + std::to_string(i);
+    for (int i = 1; fs::exists(target) && i < 1000; ++i)
+        target = base + "-" + std::to_string(i);
     std::error_code ec;
     fs::rename(path, target, ec);
     return ec ? fs::path() : target;
 }
 
 fs::path ResolveDataDir(std::string_view cliValue) {
-    if (!cliValue.empty()) return fs::path(cliValue);
-    if (const char* e = std::getenv("GRAVEMIRE_DATA_DIR"); e && *e) return fs::path(e);
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "gravemire";
+    if (!cliValue.empty())
+        return fs::path(cliValue);
+    if (const char* e = std::getenv("GRAVEMIRE_DATA_DIR"); e && *e)
+        return fs::path(e);
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return fs::path(x) / "gravemire";
     if (const char* h = std::getenv("HOME"); h && *h)
         return fs::path(h) / ".local" / "share" / "gravemire";
     return fs::path(".gravemire");
@@ -117,7 +123,8 @@ bool EnsureWritableDir(const fs::path& dir, std::string* error) {
     fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        SetError(error, "data folder " + dir.string() + " is not writable: " + std::strerror(errno));
+        SetError(error,
+                 "data folder " + dir.string() + " is not writable: " + std::strerror(errno));
         return false;
     }
     ::close(fd);

@@ -20,7 +20,9 @@ public:
     void I32(int32_t v) { Bytes(&v, sizeof v); }
     void Bool(bool v) { I32(v ? 1 : 0); }
     // Floats are quantised to 1/1000 so the hash does not hinge on the last bit.
-    void F32(float v) { U64(static_cast<uint64_t>(static_cast<int64_t>(std::llround(v * 1000.0)))); }
+    void F32(float v) {
+        U64(static_cast<uint64_t>(static_cast<int64_t>(std::llround(v * 1000.0))));
+    }
     void Str(std::string_view s) {
         U64(s.size());
         Bytes(s.data(), s.size());

@@ -9,11 +9,16 @@ void* g_user = nullptr;
 LogLevel g_level = LogLevel::Info;
 const char* Prefix(LogLevel l) {
     switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    default: return "";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    default:
+        return "";
     }
 }
 } // namespace
@@ -22,11 +27,16 @@ void SetSink(Sink sink, void* user) {
     g_sink = sink;
     g_user = user;
 }
-void SetLevel(LogLevel minimum) { g_level = minimum; }
-LogLevel Level() { return g_level; }
+void SetLevel(LogLevel minimum) {
+    g_level = minimum;
+}
+LogLevel Level() {
+    return g_level;
+}
 
 void VWrite(LogLevel level, const char* fmt, va_list args) {
-    if (level < g_level && !g_sink) return;
+    if (level < g_level && !g_sink)
+        return;
     char line[1024];
     std::vsnprintf(line, sizeof line, fmt, args);
     if (g_sink) {

@@ -20,9 +20,21 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
@@ -36,7 +48,8 @@ struct Vector2 {
     static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta) {
         Vector2 d = target - cur;
         float l = d.Length();
-        if (l <= maxDelta || l < 1e-9f) return target;
+        if (l <= maxDelta || l < 1e-9f)
+            return target;
         return cur + d / l * maxDelta;
     }
     static constexpr Vector2 zero() { return {0, 0}; }
@@ -46,7 +59,9 @@ struct Vector2 {
     static constexpr Vector2 left() { return {-1, 0}; }
     static constexpr Vector2 right() { return {1, 0}; }
 };
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -59,8 +74,18 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
@@ -106,19 +131,32 @@ struct Rect {
 };
 
 namespace Mathf {
-inline constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float Clamp01(float v) { return Clamp(v, 0, 1); }
-inline constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float Clamp01(float v) {
+    return Clamp(v, 0, 1);
+}
+inline constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline constexpr float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
 inline float MoveTowards(float cur, float target, float maxDelta) {
-    if (std::fabs(target - cur) <= maxDelta) return target;
+    if (std::fabs(target - cur) <= maxDelta)
+        return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-inline constexpr float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+inline constexpr float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 inline float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }

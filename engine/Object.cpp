@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 Vector2 Rotate(Vector2 v, float degrees) {
-    if (degrees == 0) return v;
+    if (degrees == 0)
+        return v;
     float r = degrees * Deg2Rad;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -27,11 +28,13 @@ Vector2 Transform::TransformPoint(Vector2 local) const {
 Vector2 Transform::InverseTransformPoint(Vector2 world) const {
     Vector2 q = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector2 d = Rotate(q - Vector2(localPosition_.x, localPosition_.y), -localRotation_);
-    return {localScale_.x != 0 ? d.x / localScale_.x : 0, localScale_.y != 0 ? d.y / localScale_.y : 0};
+    return {localScale_.x != 0 ? d.x / localScale_.x : 0,
+            localScale_.y != 0 ? d.y / localScale_.y : 0};
 }
 
 Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     Vector2 p = parent_->TransformPoint({localPosition_.x, localPosition_.y});
     return {p.x, p.y, parent_->position().z + localPosition_.z};
 }
@@ -69,15 +72,18 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
+    if (!parent_)
+        return localScale_;
     Vector3 p = parent_->lossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this)
+        return;
     for (Transform* t = parent; t; t = t->parent_)
-        if (t == this) return; // refuse cycles
+        if (t == this)
+            return; // refuse cycles
     bool wasActive = owner_->activeInHierarchy();
     Vector3 worldPos = position();
     float worldRot = rotation();
@@ -87,7 +93,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -109,23 +116,30 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_)
-        if (c->owner_->name() == childName) return c;
+        if (c->owner_->name() == childName)
+            return c;
     return nullptr;
 }
 
-uint32_t Transform::version() const { return version_; }
+uint32_t Transform::version() const {
+    return version_;
+}
 
 void Transform::Touch() {
     ++version_;
-    for (Transform* c : children_) c->Touch();
+    for (Transform* c : children_)
+        c->Touch();
 }
 
 // ---------------------------------------------------------------- Component
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::SetEnabled(bool e) {
-    if (enabled_ == e) return;
+    if (enabled_ == e)
+        return;
     enabled_ = e;
     if (!object_ || !awoken_ || !object_->activeInHierarchy() || object_->engine().building())
         return;
@@ -133,7 +147,8 @@ void Component::SetEnabled(bool e) {
         if (!enabledCalled_) {
             enabledCalled_ = true;
             OnEnable();
-            if (!started_) object_->engine().QueueStart(this);
+            if (!started_)
+                object_->engine().QueueStart(this);
         }
     } else if (enabledCalled_) {
         enabledCalled_ = false;
@@ -141,7 +156,9 @@ void Component::SetEnabled(bool e) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabledCalled_; }
+bool Component::isActiveAndEnabled() const {
+    return enabledCalled_;
+}
 
 void Component::Invoke(std::string_view name, float delay, Call fn) {
     engine().AddInvoke(this, name, delay, 0, std::move(fn));
@@ -149,16 +166,28 @@ void Component::Invoke(std::string_view name, float delay, Call fn) {
 void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate, Call fn) {
     engine().AddInvoke(this, name, delay, repeatRate > 0 ? repeatRate : 0, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { engine().CancelInvokes(this, name, false); }
-void Component::CancelInvoke() { engine().CancelInvokes(this, {}, true); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().CancelInvokes(this, name, false);
+}
+void Component::CancelInvoke() {
+    engine().CancelInvokes(this, {}, true);
+}
 bool Component::IsInvoking(std::string_view name) const {
     return engine().HasInvoke(this, name, false);
 }
-bool Component::IsInvoking() const { return engine().HasInvoke(this, {}, true); }
+bool Component::IsInvoking() const {
+    return engine().HasInvoke(this, {}, true);
+}
 
-RoutineId Component::StartCoroutine(Routine r) { return engine().StartRoutine(this, std::move(r)); }
-void Component::StopCoroutine(RoutineId id) { engine().StopRoutine(id); }
-void Component::StopAllCoroutines() { engine().StopRoutines(this); }
+RoutineId Component::StartCoroutine(Routine r) {
+    return engine().StartRoutine(this, std::move(r));
+}
+void Component::StopCoroutine(RoutineId id) {
+    engine().StopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    engine().StopRoutines(this);
+}
 
 // ---------------------------------------------------------------- GameObject
 
@@ -170,12 +199,14 @@ GameObject::~GameObject() = default;
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o;
          o = o->transform_.parent_ ? o->transform_.parent_->owner_ : nullptr)
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
@@ -187,7 +218,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::DontDestroyOnLoad() {
     GameObject* root = this;
-    while (root->transform_.parent_) root = root->transform_.parent_->owner_;
+    while (root->transform_.parent_)
+        root = root->transform_.parent_->owner_;
     root->persistent_ = true;
 }
 
@@ -199,26 +231,30 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         engine_->QueueBuilt(this);
         return;
     }
-    if (activeInHierarchy() && !pendingDestroy_) ActivateComponent(raw);
+    if (activeInHierarchy() && !pendingDestroy_)
+        ActivateComponent(raw);
 }
 
 void GameObject::ActivateComponent(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (!activeInHierarchy() || c->destroyed_) return;
+        if (!activeInHierarchy() || c->destroyed_)
+            return;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         c->OnEnable();
-        if (!c->started_) engine_->QueueStart(c);
+        if (!c->started_)
+            engine_->QueueStart(c);
     }
 }
 
 void GameObject::ActivateSelf() {
     // Index loop with a re-read size: a hook may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (!activeInHierarchy()) return; // a hook deactivated us
+        if (!activeInHierarchy())
+            return; // a hook deactivated us
         ActivateComponent(components_[i].get());
     }
 }
@@ -226,13 +262,15 @@ void GameObject::ActivateSelf() {
 void GameObject::ActivateTree() {
     if (engine_->building()) {
         engine_->QueueBuilt(this);
-        for (Transform* c : transform_.children_) c->owner_->ActivateTree();
+        for (Transform* c : transform_.children_)
+            c->owner_->ActivateTree();
         return;
     }
     ActivateSelf();
     for (size_t i = 0; i < transform_.children_.size(); ++i) {
         GameObject* child = transform_.children_[i]->owner_;
-        if (child->activeSelf_ && activeInHierarchy()) child->ActivateTree();
+        if (child->activeSelf_ && activeInHierarchy())
+            child->ActivateTree();
     }
 }
 
@@ -247,7 +285,8 @@ void GameObject::DeactivateTree() {
     }
     for (size_t i = 0; i < transform_.children_.size(); ++i) {
         GameObject* child = transform_.children_[i]->owner_;
-        if (child->activeSelf_) child->DeactivateTree();
+        if (child->activeSelf_)
+            child->DeactivateTree();
     }
 }
 

@@ -187,20 +187,23 @@ public:
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out,
-                                                    bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const {
         for (const GameObject* o = this; o;
              o = o->transform_.parent() ? o->transform_.parent()->gameObject() : nullptr)
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         return nullptr;
     }
     int componentCount() const { return static_cast<int>(components_.size()); }
@@ -238,24 +241,31 @@ private:
 };
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy())
+        return nullptr;
+    if (auto* t = GetComponent<T>())
+        return t;
     for (int i = 0; i < transform_.childCount(); ++i)
-        if (auto* t = transform_.GetChild(i)->gameObject()->GetComponentInChildren<T>(
-                includeInactive))
+        if (auto* t =
+                transform_.GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !activeInHierarchy())
+        return;
     GetComponents<T>(out);
     for (int i = 0; i < transform_.childCount(); ++i)
         transform_.GetChild(i)->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
-inline Transform* Component::transform() const { return object_->transform(); }
-template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
+inline Transform* Component::transform() const {
+    return object_->transform();
+}
+template <class T> T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return object_->GetComponentInChildren<T>(includeInactive);
 }

@@ -12,11 +12,14 @@ namespace engine {
 
 using nlohmann::json;
 
-PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
+    Load();
+}
 
 void PreferenceStore::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
+    if (!std::filesystem::exists(path_, ec))
+        return;
     std::string text, err;
     std::string problem;
     if (!Files::ReadAll(path_, text, &err)) {
@@ -57,22 +60,28 @@ void PreferenceStore::Load() {
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    if (it == values_.end())
+        return defaultValue;
+    if (auto* v = std::get_if<int>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    if (it == values_.end())
+        return defaultValue;
+    if (auto* v = std::get_if<float>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::string(defaultValue);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it == values_.end())
+        return std::string(defaultValue);
+    if (auto* v = std::get_if<std::string>(&it->second))
+        return *v;
     return std::string(defaultValue);
 }
 
@@ -81,7 +90,8 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     dirty_ = true;
 }
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    if (!std::isfinite(value)) value = 0; // never write a value the file cannot hold
+    if (!std::isfinite(value))
+        value = 0; // never write a value the file cannot hold
     values_.insert_or_assign(std::string(key), value);
     dirty_ = true;
 }
@@ -89,7 +99,9 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
     dirty_ = true;
 }
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.count(key) > 0; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.count(key) > 0;
+}
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) {

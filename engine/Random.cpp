@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -29,7 +31,8 @@ uint32_t Random::NextU32() {
 }
 
 int Random::Range(int lo, int hiExclusive) {
-    if (hiExclusive <= lo) return lo;
+    if (hiExclusive <= lo)
+        return lo;
     uint32_t span = static_cast<uint32_t>(hiExclusive - lo);
     return lo + static_cast<int>(NextU32() % span);
 }

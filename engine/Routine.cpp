@@ -16,14 +16,16 @@ FreeNode* g_free[kClasses] = {};
 int ClassOf(std::size_t n) {
     std::size_t size = 64;
     for (int k = 0; k < kClasses; ++k, size <<= 1)
-        if (n <= size) return k;
+        if (n <= size)
+            return k;
     return -1;
 }
 } // namespace
 
 void* RoutineFrameAlloc(std::size_t n) {
     int k = ClassOf(n);
-    if (k < 0) return ::operator new(n);
+    if (k < 0)
+        return ::operator new(n);
     if (FreeNode* f = g_free[k]) {
         g_free[k] = f->next;
         return f;

@@ -40,7 +40,8 @@ public:
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = o.h_;
             o.h_ = {};
         }
@@ -48,7 +49,8 @@ public:
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     Handle Release() {
         Handle h = h_;
@@ -62,8 +64,8 @@ private:
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
-    double until = 0;          // scaled or real time to wake at
-    int64_t afterFrame = -1;   // NextFrame: resume on a frame after this one
+    double until = 0;        // scaled or real time to wake at
+    int64_t afterFrame = -1; // NextFrame: resume on a frame after this one
     Delegate<bool()> predicate;
 
     Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
@@ -72,9 +74,7 @@ struct RoutinePromise {
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
     static void* operator new(std::size_t n) { return detail::RoutineFrameAlloc(n); }
-    static void operator delete(void* p, std::size_t n) noexcept {
-        detail::RoutineFrameFree(p, n);
-    }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::RoutineFrameFree(p, n); }
 };
 
 // Awaitables. Each records what the routine waits for in its promise; the engine checks it.

@@ -18,11 +18,13 @@ public:
             return false;
         }
         instance_ = self;
-        if (persistent) self->gameObject()->DontDestroyOnLoad();
+        if (persistent)
+            self->gameObject()->DontDestroyOnLoad();
         return true;
     }
     static void Release(T* self) {
-        if (instance_ == self) instance_ = nullptr;
+        if (instance_ == self)
+            instance_ = nullptr;
     }
 
 private:

@@ -7,13 +7,13 @@ namespace engine {
 
 struct Time {
     float timeScale = 1.0f;
-    float deltaTime = 0;          // scaled, capped at maximumDeltaTime × timeScale
-    float unscaledDeltaTime = 0;  // capped at maximumDeltaTime
-    double time = 0;              // scaled seconds since the engine started
+    float deltaTime = 0;         // scaled, capped at maximumDeltaTime × timeScale
+    float unscaledDeltaTime = 0; // capped at maximumDeltaTime
+    double time = 0;             // scaled seconds since the engine started
     double unscaledTime = 0;
     double timeSinceLevelLoad = 0; // scaled seconds since the current scene loaded
     double realtimeSinceStartup = 0;
-    float fixedDeltaTime = 0.02f;  // 50 Hz physics step
+    float fixedDeltaTime = 0.02f; // 50 Hz physics step
     float maximumDeltaTime = 1.0f / 3.0f;
     int maxFixedStepsPerFrame = 8;
     int64_t frameCount = 0;

@@ -5,8 +5,8 @@
 namespace engine {
 
 namespace {
-constexpr const char* kLayerNames[] = {"Background", "Default", "Enemies", "Pickups", "Foreground",
-                                       "UI"};
+constexpr const char* kLayerNames[] = {"Background", "Default",    "Enemies",
+                                       "Pickups",    "Foreground", "UI"};
 }
 
 bool SortingLayerFromName(std::string_view name, SortingLayer& out) {
@@ -24,11 +24,14 @@ const char* SortingLayerName(SortingLayer layer) {
 }
 
 void DrawList::Sort() {
-    if (!cmds.empty() && cmds.back().indexCount == 0) cmds.pop_back();
+    if (!cmds.empty() && cmds.back().indexCount == 0)
+        cmds.pop_back();
     // std::sort on a total key (seq breaks ties) is stable and does not allocate.
     std::sort(cmds.begin(), cmds.end(), [](const DrawCmd& a, const DrawCmd& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.order != b.order)
+            return a.order < b.order;
         return a.seq < b.seq;
     });
 }

@@ -11,7 +11,15 @@
 
 namespace engine {
 
-enum class SortingLayer : int8_t { Background = 0, Default, Enemies, Pickups, Foreground, UI, Count };
+enum class SortingLayer : int8_t {
+    Background = 0,
+    Default,
+    Enemies,
+    Pickups,
+    Foreground,
+    UI,
+    Count
+};
 // "Background", "Default", ... ; returns false for an unknown name.
 bool SortingLayerFromName(std::string_view name, SortingLayer& out);
 const char* SortingLayerName(SortingLayer layer);
@@ -32,9 +40,9 @@ inline uint32_t PackColor(Color c) {
 
 struct DrawCmd {
     SortingLayer layer = SortingLayer::Default;
-    int order = 0;        // order in layer
-    uint32_t seq = 0;     // submission order; keeps the sort stable
-    int texture = -1;     // backend texture id, -1 for untextured
+    int order = 0;    // order in layer
+    uint32_t seq = 0; // submission order; keeps the sort stable
+    int texture = -1; // backend texture id, -1 for untextured
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -53,7 +61,8 @@ public:
     }
     // Opens a command; following vertices/triangles belong to it until the next Begin.
     void Begin(SortingLayer layer, int order, int texture = -1) {
-        if (!cmds.empty() && cmds.back().indexCount == 0) cmds.pop_back();
+        if (!cmds.empty() && cmds.back().indexCount == 0)
+            cmds.pop_back();
         DrawCmd c;
         c.layer = layer;
         c.order = order;

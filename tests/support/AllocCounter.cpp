@@ -11,8 +11,10 @@ thread_local uint64_t t_count = 0;
 void* CountedAlloc(std::size_t n) {
     g_count.fetch_add(1, std::memory_order_relaxed);
     ++t_count;
-    if (n == 0) n = 1;
-    if (void* p = std::malloc(n)) return p;
+    if (n == 0)
+        n = 1;
+    if (void* p = std::malloc(n))
+        return p;
     throw std::bad_alloc();
 }
 void* CountedAlignedAlloc(std::size_t n, std::align_val_t al) {
@@ -20,18 +22,27 @@ void* CountedAlignedAlloc(std::size_t n, std::align_val_t al) {
     ++t_count;
     std::size_t a = static_cast<std::size_t>(al);
     std::size_t size = (n + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, size ? size : a)) return p;
+    if (void* p = std::aligned_alloc(a, size ? size : a))
+        return p;
     throw std::bad_alloc();
 }
 } // namespace
 
 namespace gmtest {
-uint64_t AllocationCount() { return g_count.load(std::memory_order_relaxed); }
-uint64_t ThreadAllocationCount() { return t_count; }
+uint64_t AllocationCount() {
+    return g_count.load(std::memory_order_relaxed);
+}
+uint64_t ThreadAllocationCount() {
+    return t_count;
+}
 } // namespace gmtest
 
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
+void* operator new(std::size_t n) {
+    return CountedAlloc(n);
+}
+void* operator new[](std::size_t n) {
+    return CountedAlloc(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return CountedAlloc(n);
@@ -46,13 +57,33 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new(std::size_t n, std::align_val_t a) { return CountedAlignedAlloc(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return CountedAlignedAlloc(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    return CountedAlignedAlloc(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return CountedAlignedAlloc(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}

@@ -1,0 +1,109 @@
+#include "app/Cli.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty())
+        return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+bool ParseU64(const std::string& s, uint64_t& out) {
+    if (s.empty())
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty())
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+} // namespace
+
+const char* UsageText() {
+    return "usage: gravemire [flags]\n"
+           "  --headless          run without a window and print a JSON summary at the end\n"
+           "  --scene NAME        start in this scene\n"
+           "  --seconds N         game seconds to run (headless default 60)\n"
+           "  --seed N            seed of the run's random source (default 1)\n"
+           "  --autoplay          the auto-play bot drives the player\n"
+           "  --mode endless|story, --level N   the run to start in the game scene\n"
+           "  --data-dir DIR      where progress and settings are kept\n"
+           "  --assets DIR        the assets folder\n"
+           "  --screenshot FILE   write the last frame to a PNG (headless)\n"
+           "  --size WxH          screenshot size (default 1280x720)\n"
+           "  --help, --version\n";
+}
+
+ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
+    auto fail = [](std::string msg) { return ParseResult{false, std::move(msg)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty())
+                return fail("--scene needs a scene name");
+        } else if (a == "--seconds") {
+            if (!value(v))
+                return fail("--seconds needs a value: a number of game seconds > 0");
+            if (!ParseDouble(v, o.seconds) || o.seconds <= 0 || o.seconds > 1e7)
+                return fail("--seconds: \"" + v +
+                            "\" is not accepted; give a number of game seconds > 0");
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseU64(v, o.seed))
+                return fail("--seed needs a whole number >= 0" +
+                            (v.empty() ? std::string() : ", got \"" + v + "\""));
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty())
+                return fail("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir) || o.assetsDir.empty())
+                return fail("--assets needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty())
+                return fail("--screenshot needs a PNG file name");
+        } else if (a == "--size") {
+            if (!value(v))
+                return fail("--size needs WIDTHxHEIGHT, e.g. 2400x1080");
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
+                !ParseInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 8192 || o.height > 8192)
+                return fail("--size: \"" + v +
+                            "\" is not accepted; give WIDTHxHEIGHT between 64 and 8192");
+        } else if (a == "--mode") {
+            if (!value(o.mode) || (o.mode != "endless" && o.mode != "story"))
+                return fail("--mode accepts endless or story");
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, o.level) || o.level < 1 || o.level > 100)
+                return fail("--level needs a level number from 1 to 100");
+        } else {
+            return fail("unknown flag " + a + " (see --help for the accepted flags)");
+        }
+    }
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Command line of the gravemire program.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool autoplay = false;
+    std::string scene;   // empty: the first scene
+    double seconds = -1; // game seconds; <0: until quit (window) or the default (headless)
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string screenshot;
+    int width = 1280, height = 720; // --size WxH, for screenshots
+    std::string mode;               // "endless" or "story"
+    int level = -1;                 // story level, 1-based as shown on the map
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error; // one line naming the flag and what is accepted
+};
+
+ParseResult ParseArgs(const std::vector<std::string>& args, Options& out);
+const char* UsageText();
+
+} // namespace app

@@ -1,0 +1,164 @@
+// gravemire: the game. A window when there is a display; --headless (or no display) runs
+// without one for a number of game seconds and prints a JSON summary as the last line.
+#include "app/Cli.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Summary.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "scenes/Launch.h"
+#include "scenes/Scenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFirstScene = "TestingScene";
+constexpr double kDefaultHeadlessSeconds = 60;
+
+fs::path FindAssets(const std::string& cli, const char* argv0) {
+    if (!cli.empty())
+        return fs::path(cli);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::absolute(argv0, ec);
+    fs::path dir = exe.parent_path();
+    for (fs::path c : {dir / "assets", dir.parent_path() / "assets",
+                       dir.parent_path() / "share" / "gravemire" / "assets"})
+        if (fs::is_directory(c / "data", ec))
+            return c;
+    return fs::path(GM_SOURCE_ASSETS);
+}
+
+int Fail(int code, const std::string& msg) {
+    std::fprintf(stderr, "gravemire: %s\n", msg.c_str());
+    return code;
+}
+
+nlohmann::json Summary(engine::Engine& e, const app::Options& o, double wall) {
+    nlohmann::json s;
+    s["scene"] = e.activeScene();
+    s["seed"] = o.seed;
+    s["frames"] = e.time().frameCount;
+    s["game_seconds"] = std::round(e.time().time * 1000.0) / 1000.0;
+    s["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+    s["sim_speed"] = wall > 0 ? std::round(e.time().unscaledTime / wall * 10.0) / 10.0 : 0.0;
+    for (engine::GameObject* obj : e.objects()) {
+        if (!obj)
+            continue;
+        for (int i = 0; i < obj->componentCount(); ++i)
+            if (auto* p = dynamic_cast<engine::ISummaryProvider*>(obj->componentAt(i)))
+                p->AddToSummary(s);
+    }
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(e.StateHash()));
+    s["state_hash"] = hash;
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options o;
+    app::ParseResult parsed = app::ParseArgs(args, o);
+    if (!parsed.ok)
+        return Fail(2, parsed.error);
+    if (o.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("gravemire %s\n", GM_VERSION);
+        return 0;
+    }
+
+    fs::path dataDir = engine::Files::ResolveDataDir(o.dataDir);
+    std::string err;
+    if (!engine::Files::EnsureWritableDir(dataDir, &err))
+        return Fail(1, err);
+    fs::path assets = FindAssets(o.assetsDir, argv[0]);
+    if (!fs::is_directory(assets / "data"))
+        return Fail(1,
+                    "assets folder " + assets.string() + " has no data/ folder (use --assets DIR)");
+
+    scenes::Launch() = {o.autoplay, o.mode, o.level};
+
+    engine::EngineConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.assetsDir = assets;
+    cfg.seed = o.seed;
+
+    platform::SdlPlatform window;
+    bool headless = o.headless || !o.screenshot.empty();
+    if (!headless && !window.Open("Grave Mire")) {
+        std::fprintf(stderr, "gravemire: no display (%s); running headless\n",
+                     window.error().c_str());
+        headless = true;
+    }
+    cfg.headless = headless;
+
+    std::unique_ptr<engine::Engine> ep;
+    try {
+        ep = std::make_unique<engine::Engine>(cfg);
+        scenes::InstallModules(*ep);
+        scenes::RegisterAll(*ep);
+    } catch (const std::exception& ex) {
+        return Fail(1, ex.what());
+    }
+    engine::Engine& e = *ep;
+
+    std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+    if (!e.HasScene(scene)) {
+        std::string names;
+        for (auto& n : e.SceneNames())
+            names += (names.empty() ? "" : ", ") + n;
+        return Fail(2, "unknown scene \"" + scene + "\" (accepted: " + names + ")");
+    }
+    try {
+        e.LoadSceneNow(scene);
+    } catch (const std::exception& ex) {
+        return Fail(1, ex.what());
+    }
+
+    if (!headless) {
+        double limit = o.seconds;
+        while (!e.quitRequested()) {
+            if (!window.PollEvents(e))
+                break;
+            e.Frame(window.FrameDelta());
+            window.Pace(e);
+            if (limit > 0 && e.time().unscaledTime >= limit)
+                break;
+        }
+        e.prefs().Save();
+        return 0;
+    }
+
+    e.SetScreenSize({o.width, o.height});
+    platform::HeadlessPlatform hp(e);
+    double seconds = o.seconds > 0 ? o.seconds : kDefaultHeadlessSeconds;
+    auto frames =
+        static_cast<long long>(std::ceil(seconds / platform::HeadlessPlatform::FrameStep - 1e-6));
+    auto t0 = std::chrono::steady_clock::now();
+    for (long long i = 0; i < frames && !e.quitRequested(); ++i)
+        hp.Frame();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!o.screenshot.empty())
+        return Fail(1, "--screenshot: this build cannot render yet");
+    e.prefs().Save();
+    std::cout << Summary(e, o, wall).dump() << std::endl;
+    return 0;
+}

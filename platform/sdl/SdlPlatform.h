@@ -1,0 +1,50 @@
+#pragma once
+// The desktop window: SDL2 video, events and game controllers. It fills engine::Input each
+// frame, toggles fullscreen (F11, Alt+Enter), reports focus loss and minimise as an app
+// pause, and paces frames to the engine's target frame rate.
+#include "engine/Engine.h"
+
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class SdlPlatform {
+public:
+    SdlPlatform();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Opens the 1280×720 resizable window. False (with error()) when there is no display.
+    bool Open(const char* title, int width = 1280, int height = 720);
+    const std::string& error() const { return error_; }
+    SDL_Window* window() const { return window_; }
+
+    // Clears last frame's one-shot input and feeds this frame's events into the engine.
+    // Returns false when the window was closed.
+    bool PollEvents(engine::Engine& e);
+    // Seconds since the previous call (real time; the engine caps it).
+    float FrameDelta();
+    // Sleeps what is left of the frame budget for e.targetFrameRate (none when vsync paces).
+    void Pace(const engine::Engine& e);
+    void ToggleFullscreen();
+    // Called on every key press before the engine sees it (debug toggles of the app).
+    using KeyHook = void (*)(engine::Key key, void* user);
+    void SetKeyHook(KeyHook hook, void* user) {
+        keyHook_ = hook;
+        keyHookUser_ = user;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::string error_;
+    unsigned long long lastCounter_ = 0;
+    unsigned long long frameStartCounter_ = 0;
+    bool fullscreen_ = false;
+    KeyHook keyHook_ = nullptr;
+    void* keyHookUser_ = nullptr;
+};
+
+} // namespace platform

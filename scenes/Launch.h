@@ -1,0 +1,15 @@
+#pragma once
+// What the command line asked of the first run (the scene builders read it).
+#include <string>
+
+namespace scenes {
+
+struct LaunchOptions {
+    bool autoplay = false;
+    std::string mode; // "", "endless" or "story"
+    int level = -1;   // story level (1-based) or -1
+};
+
+LaunchOptions& Launch();
+
+} // namespace scenes

@@ -1,0 +1,120 @@
+// Runs the built game program as a player or a script would.
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out; // stdout and stderr
+};
+
+ProcessResult Exec(const std::string& args) {
+    std::string cmd = std::string(GM_BINARY_DIR) + "/gravemire " + args + " 2>&1";
+    ProcessResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string LastLine(const std::string& s) {
+    auto end = s.find_last_not_of('\n');
+    if (end == std::string::npos)
+        return "";
+    auto start = s.rfind('\n', end);
+    return s.substr(start == std::string::npos ? 0 : start + 1,
+                    end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+std::string Field(const std::string& json, const std::string& key) {
+    auto k = json.find("\"" + key + "\":");
+    if (k == std::string::npos)
+        return "";
+    auto v = k + key.size() + 3;
+    auto e = json.find_first_of(",}", v);
+    return json.substr(v, e - v);
+}
+
+TEST(Cli, BadFlagsExitWithStatusTwoAndOneLineNamingTheFlag) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--seconds abc --headless", "--seconds"},
+        {"--seconds -1 --headless", "--seconds"},
+        {"--seconds", "--seconds"},
+        {"--bogus", "--bogus"},
+        {"--scene Nowhere --headless", "Nowhere"},
+        {"--seed x", "--seed"},
+        {"--size 10 --headless", "--size"},
+        {"--mode arcade", "--mode"},
+    };
+    for (auto& c : cases) {
+        ProcessResult r = Exec(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+TEST(Cli, HeadlessRunPrintsSummaryAndSameSeedGivesSameHash) {
+    gmtest::TempDir dir;
+    std::string base =
+        "--headless --scene TestingScene --seconds 3 --data-dir " + dir.path().string();
+    ProcessResult a = Exec(base + " --seed 5");
+    ProcessResult b = Exec(base + " --seed 5");
+    ProcessResult c = Exec(base + " --seed 6");
+    ASSERT_EQ(a.status, 0) << a.out;
+    std::string la = LastLine(a.out), lb = LastLine(b.out), lc = LastLine(c.out);
+    for (const char* key :
+         {"scene", "seed", "frames", "game_seconds", "wall_seconds", "sim_speed", "state_hash"})
+        EXPECT_FALSE(Field(la, key).empty()) << key << " missing in " << la;
+    EXPECT_EQ(Field(la, "frames"), "180");
+    EXPECT_EQ(Field(la, "state_hash"), Field(lb, "state_hash"));
+    EXPECT_NE(Field(la, "state_hash"), Field(lc, "state_hash"));
+}
+
+TEST(Cli, UnwritableDataFolderIsAClearErrorAtStart) {
+    gmtest::TempDir dir;
+    std::filesystem::path file = dir.path() / "not-a-folder";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    ProcessResult r = Exec("--headless --seconds 1 --data-dir " + (file / "sub").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("data folder"), std::string::npos) << r.out;
+}
+
+TEST(Cli, OpensAWindowUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run";
+    gmtest::TempDir dir;
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(GM_BINARY_DIR) +
+                      "/gravemire --seconds 1 --data-dir " + dir.path().string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
+    int st = pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    EXPECT_EQ(out.find("no display"), std::string::npos) << "fell back to headless: " << out;
+}
+
+} // namespace
