@@ -119,8 +119,8 @@ const Case kCases[] = {
 class Lifecycle : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Lifecycle, HooksRunInOrder) {
+    std::vector<std::string> log; // outlives the harness, whose teardown still logs
     gmtest::Harness h;
-    std::vector<std::string> log;
     GetParam().script(h, log);
     EXPECT_EQ(LifecycleOnly(log), GetParam().expected);
 }
@@ -145,8 +145,8 @@ public:
 };
 
 TEST(Engine, ObjectCreatedInsideUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    std::vector<std::string> log; // outlives the harness, whose teardown still logs
     gmtest::Harness h;
-    std::vector<std::string> log;
     GameObject* o = h->CreateObject("creator");
     auto* c = o->AddComponent<Creator>();
     c->log = &log;
@@ -164,8 +164,8 @@ TEST(Engine, ObjectCreatedInsideUpdateStartsNextFrameBeforeItsFirstUpdate) {
 }
 
 TEST(Engine, DestroyInsideUpdateFinishesTheFrameThenRunsOnDestroy) {
+    std::vector<std::string> log; // outlives the harness, whose teardown still logs
     gmtest::Harness h;
-    std::vector<std::string> log;
     struct SelfDestruct : Component {
         std::vector<std::string>* log;
         void Update() override {
@@ -184,8 +184,8 @@ TEST(Engine, DestroyInsideUpdateFinishesTheFrameThenRunsOnDestroy) {
 }
 
 TEST(Engine, FrameOrderIsFixedUpdateUpdateLateUpdate) {
+    std::vector<std::string> log; // outlives the harness, whose teardown still logs
     gmtest::Harness h;
-    std::vector<std::string> log;
     AddRecorder(h->CreateObject("a"), log);
     h.Frame(); // Start
     log.clear();
@@ -194,8 +194,8 @@ TEST(Engine, FrameOrderIsFixedUpdateUpdateLateUpdate) {
 }
 
 TEST(Engine, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    std::vector<std::string> log; // outlives the harness, whose teardown still logs
     gmtest::Harness h;
-    std::vector<std::string> log;
     AddRecorder(h->CreateObject("a"), log);
     h.Frame(0);
     auto fixedCount = [&] {
