@@ -4,7 +4,6 @@
 #include "game/run/Pool.h"
 
 #include <memory>
-#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -40,7 +39,7 @@ public:
     }
 
     struct Entry {
-        std::type_index type;
+        const std::type_info* type;
         IPool* pool;
     };
     // The registered pools, in registration order (a handful of types: a scan beats a hash).
