@@ -1,0 +1,150 @@
+// Loading older or damaged shapes: what the store repairs, and that indexes stay in range.
+#include "game/run/nrbf/Repair.h"
+#include "game/run/nrbf/Codec.h"
+#include "tests/nrbf/NrbfFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace nrbf;
+
+std::vector<std::string> Names(const std::vector<Repair>& repairs) {
+    std::vector<std::string> names;
+    for (const Repair& r : repairs) {
+        names.push_back(RepairName(r));
+    }
+    return names;
+}
+
+TEST(NrbfRepair, OldRecordGetsStarsUnlockedWeaponsAndTwelveWeaponLevels) {
+    const DecodeResult d = Decode(nrbftest::Fixture("old_no_stars.dat"));
+    ASSERT_TRUE(d) << d.error.ToString();
+    PlayerData r = *d.record;
+    const PlayerData before = r;
+    EXPECT_EQ(Names(ApplyRepairs(r)),
+              (std::vector<std::string>{"levelWeapons.padded", "unLockedWeapons.padded",
+                                        "lstStarstInLevels.missing"}));
+    EXPECT_EQ(r.levelWeapons, (std::vector<std::int32_t>{1, 0, 2, 0, 3, 0, 4, 0, 5, 9, 0, 0}));
+    EXPECT_EQ(r.unLockedWeapons, (std::vector<bool>{true, true, false, false, true, false, false,
+                                                    false, false, true, false, false}));
+    EXPECT_EQ(r.lstStarstInLevels, PlayerData{}.lstStarstInLevels);
+    EXPECT_EQ(r.presence, PlayerData{}.presence);
+    // Everything else as read.
+    PlayerData others = r;
+    others.levelWeapons = before.levelWeapons;
+    others.unLockedWeapons = before.unLockedWeapons;
+    others.lstStarstInLevels = before.lstStarstInLevels;
+    others.presence = before.presence;
+    EXPECT_EQ(others, before);
+    // The repaired record is of the current shape.
+    EXPECT_EQ(Decode(Encode(r)).record, r);
+}
+
+TEST(NrbfRepair, CurrentRecordsNeedNone) {
+    for (const char* name : {"new_record.dat", "filled.dat"}) {
+        PlayerData r = *Decode(nrbftest::Fixture(name)).record;
+        const PlayerData before = r;
+        EXPECT_TRUE(ApplyRepairs(r).empty()) << name;
+        EXPECT_EQ(r, before) << name;
+    }
+}
+
+TEST(NrbfRepair, NullCountsAsMissingAndShortArraysArePadded) {
+    struct Case {
+        const char* label;
+        void (*damage)(PlayerData&);
+        const char* repair;
+        void (*check)(const PlayerData&);
+    };
+    const Case cases[] = {
+        {"null stars list",
+         [](PlayerData& r) { r.SetPresence(Member::lstStarstInLevels, Presence::Null); },
+         "lstStarstInLevels.missing",
+         [](const PlayerData& r) { EXPECT_EQ(r.lstStarstInLevels.Count(), STAR_SLOTS); }},
+        {"short stars list",
+         [](PlayerData& r) {
+             r.lstStarstInLevels = IntList::FromValues({3, 2, 1});
+         },
+         "lstStarstInLevels.padded",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.lstStarstInLevels.Count(), STAR_SLOTS);
+             EXPECT_EQ(r.lstStarstInLevels.Get(0), 3);
+             EXPECT_EQ(r.lstStarstInLevels.Get(99), 0);
+         }},
+        {"null unlocked weapons",
+         [](PlayerData& r) {
+             r.unLockedWeapons.clear();
+             r.SetPresence(Member::unLockedWeapons, Presence::Null);
+         },
+         "unLockedWeapons.missing",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.unLockedWeapons, std::vector<bool>(WEAPON_SLOTS, false));
+         }},
+        {"absent unlocked weapons",
+         [](PlayerData& r) { r.SetPresence(Member::unLockedWeapons, Presence::Absent); },
+         "unLockedWeapons.missing",
+         [](const PlayerData& r) { EXPECT_EQ(r.unLockedWeapons.size(), WEAPON_SLOTS); }},
+        {"eleven weapon levels", [](PlayerData& r) { r.levelWeapons.assign(11, 4); },
+         "levelWeapons.padded",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.levelWeapons.size(), WEAPON_SLOTS);
+             EXPECT_EQ(r.levelWeapons[10], 4);
+             EXPECT_EQ(r.levelWeapons[11], 0);
+         }},
+        {"null weapon levels",
+         [](PlayerData& r) { r.SetPresence(Member::levelWeapons, Presence::Null); },
+         "levelWeapons.missing",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.levelWeapons, std::vector<std::int32_t>(WEAPON_SLOTS, 0));
+         }},
+        {"null characters",
+         [](PlayerData& r) { r.SetPresence(Member::unlockedCharacters, Presence::Null); },
+         "unlockedCharacters.missing",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.unlockedCharacters, PlayerData::NewUnlockedCharacters());
+         }},
+        {"short characters",
+         [](PlayerData& r) {
+             r.unlockedCharacters = {true, true};
+         },
+         "unlockedCharacters.padded",
+         [](const PlayerData& r) {
+             EXPECT_EQ(r.unlockedCharacters,
+                       (std::vector<bool>{true, true, false, false, false, false, false}));
+         }},
+        {"absent primitive",
+         [](PlayerData& r) {
+             r.firstPlayOfTheAplication = true;
+             r.SetPresence(Member::firstPlayOfTheAplication, Presence::Absent);
+         },
+         "firstPlayOfTheAplication.missing",
+         [](const PlayerData& r) { EXPECT_FALSE(r.firstPlayOfTheAplication); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayerData r;
+        r.brains = 77;
+        c.damage(r);
+        // Through the file, so the decoded shape is what the store really sees.
+        const DecodeResult d = Decode(Encode(r));
+        ASSERT_TRUE(d) << d.error.ToString();
+        PlayerData loaded = *d.record;
+        EXPECT_EQ(Names(ApplyRepairs(loaded)), std::vector<std::string>{c.repair});
+        c.check(loaded);
+        EXPECT_EQ(loaded.brains, 77);
+        EXPECT_EQ(loaded.presence, PlayerData{}.presence);
+    }
+}
+
+TEST(NrbfRepair, LongerArraysAreKept) {
+    PlayerData r;
+    r.levelWeapons.assign(14, 2);
+    r.unLockedWeapons.assign(13, true);
+    r.lstStarstInLevels = IntList::FromValues(std::vector<std::int32_t>(120, 1));
+    const PlayerData before = r;
+    EXPECT_TRUE(ApplyRepairs(r).empty());
+    EXPECT_EQ(r, before);
+}
+
+} // namespace
