@@ -1,0 +1,51 @@
+#pragma once
+// The progress record and the per-launch session as the run sees them.
+#include "game/shared/Enums.h"
+
+#include <cstdint>
+
+namespace game {
+
+// The progress store: the fields of the player's record that a run reads and writes (changes
+// stay in memory until Save), the level unlock and the stored volumes.
+class IProgressStore {
+public:
+    virtual int64_t& experience() = 0;
+    virtual int& brains() = 0;
+    virtual int& diamonds() = 0;
+    // The selected character, a CharacterType value.
+    virtual int& skin() = 0;
+    virtual int& nearDeathKills() = 0;
+    virtual int& sprayKills() = 0;
+    // Finished runs, won ones included.
+    virtual int& deaths() = 0;
+    virtual int& boxPickups() = 0;
+    virtual int& bigZombieKills() = 0;
+    virtual int& totalKills() = 0;
+    virtual int& oneRunKillRecord() = 0;
+
+    // Writes the whole record.
+    virtual void Save() = 0;
+    // Unlocks the story level after levelFinished when it is the highest one unlocked.
+    virtual void UnlockLevel(int levelFinished) = 0;
+    virtual float GetSoundLevel() = 0;
+    virtual float GetMusicLevel() = 0;
+    virtual void SetSoundLevel(float volume) = 0;
+    virtual void SetMusicLevel(float music) = 0;
+
+protected:
+    ~IProgressStore() = default;
+};
+
+// What the menus hand to the game scene for one run.
+class ISessionData {
+public:
+    virtual GameTypes gameType() const = 0;
+    virtual int ActualStoryLevel() const = 0;
+    virtual int ActualArea() const = 0;
+
+protected:
+    ~ISessionData() = default;
+};
+
+} // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// What the run controller uses of the in-run HUD and its widgets.
+#include "game/shared/EventArgs.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ICounter {
+public:
+    virtual void UpdateCounter(Sender sender, const CounterChangeEventArgs& e) = 0;
+
+protected:
+    ~ICounter() = default;
+};
+
+class IPickButton {
+public:
+    virtual void UpdateButton(Sender sender, const PickupButtonChangeEventArgs& e) = 0;
+
+protected:
+    ~IPickButton() = default;
+};
+
+// The combo display.
+class IComboDisplay {
+public:
+    // n of 1 or less hides the display.
+    virtual void SetCombo(int n) = 0;
+    // Handler of the run controller's OnPlayerDeath.
+    virtual void onPlayerDeath(Sender sender, const EventArgs& e) = 0;
+
+protected:
+    ~IComboDisplay() = default;
+};
+
+// A UI image drawn partly filled (the life bar).
+class IFillImage {
+public:
+    virtual void SetFillAmount(float amount) = 0;
+
+protected:
+    ~IFillImage() = default;
+};
+
+// The HUD root.
+class IRunHud {
+public:
+    virtual ICounter* KillCounter() = 0;
+    virtual ICounter* AmmoCounter() = 0;
+    virtual IPickButton* PickupButton() = 0;
+    virtual IComboDisplay* ComboGroup() = 0;
+    virtual engine::GameObject* SuperAttacksButton() = 0;
+    virtual engine::GameObject* EnemyBossHealthBar() = 0;
+    // The end-of-run display; a story win is rated and stored by the panel itself.
+    virtual void ShowGameOverPanel(GameTypes gameType, bool win, int kills, int coins, float health,
+                                   float maxHealth) = 0;
+
+protected:
+    ~IRunHud() = default;
+};
+
+} // namespace game
