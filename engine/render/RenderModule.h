@@ -1,0 +1,91 @@
+#pragma once
+// The render phase. Each rendered frame the module
+//   1. asks every active, enabled Renderer of the scene to append its geometry (world units)
+//      to the world list, then raises worldOverlay (more world geometry);
+//   2. raises canvasOverlay: the UI appends in canvas pixels (1280×720, y down);
+//   3. sorts each list by sorting layer, order in layer and submission;
+//   4. maps world units through the main camera and canvas pixels through the letterbox onto
+//      the target, draws debug lines on top, merges neighbouring commands that share a
+//      texture, and hands the frame to the backend.
+// Without a backend (headless runs) OnRender does nothing; BuildFrame still works for tests.
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureStore.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class RenderModule : public EngineModule {
+public:
+    explicit RenderModule(Engine& engine);
+
+    // The module does not own the backend; nullptr stops drawing.
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+
+    // The render phase: Render(backend) when there is one.
+    void OnRender() override;
+    void OnSceneUnloading(std::string_view scene) override;
+
+    // Collects, sorts and maps the scene onto a target of this size; changes no scene state,
+    // so it may run more than once per frame (a screenshot after the window frame).
+    void BuildFrame(int targetWidth, int targetHeight);
+    // BuildFrame for the backend's size, sends it textures it lacks, and draws one frame.
+    void Render(RenderBackend& backend);
+    // Draws the current scene into the backend's target like Render, but reads it back as
+    // RGBA8 instead of presenting it. False when the backend cannot be read.
+    bool Capture(RenderBackend& backend, std::vector<uint8_t>& rgba, int& width, int& height);
+    // Capture with the window's backend, else the capture backend (headless runs give an
+    // offscreen one); false when there is neither. What a game-side screenshot calls.
+    bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height);
+    void SetCaptureBackend(RenderBackend* backend) { captureBackend_ = backend; }
+
+    // After BuildFrame: the sorted lists as appended (world units, canvas pixels), and the
+    // merged frame in target pixels as the backend receives it.
+    const DrawList& worldList() const { return world_; }
+    const DrawList& canvasList() const { return canvas_; }
+    const DrawList& frame() const { return frame_; }
+    PixelRect viewport() const { return mapping_.viewport; }
+    Color background() const { return background_; }
+    int renderersDrawn() const { return renderersDrawn_; }
+
+    // Raised in the render phase after the scene's renderers; append world geometry.
+    Event<DrawList&> worldOverlay;
+    // Raised after the world; append canvas-pixel geometry (the UI). Drawn above the world.
+    Event<DrawList&> canvasOverlay;
+    // Collider outlines and the like; enable with debugLines().enabled.
+    DebugLines& debugLines() { return debug_; }
+    TextureStore& textures() { return textures_; }
+    const TextureStore& textures() const { return textures_; }
+
+    // The background when the scene has no camera.
+    Color noCameraBackground = Color::black();
+
+private:
+    void CollectRenderers();
+    void AppendMapped(const DrawList& src, float ax, float bx, float ay, float by);
+    void AppendDebugLines(float ax, float bx, float ay, float by);
+    void SyncTextures(RenderBackend& backend);
+
+    Engine& engine_;
+    RenderBackend* backend_ = nullptr;
+    RenderBackend* captureBackend_ = nullptr;
+    DrawList world_;
+    DrawList canvas_;
+    DrawList frame_;
+    DebugLines debug_;
+    TextureStore textures_;
+    CanvasMapping mapping_;
+    Color background_ = Color::black();
+    int renderersDrawn_ = 0;
+    uint64_t syncedBackend_ = 0;
+    std::vector<uint32_t> uploaded_; // revision sent to syncedBackend_, per texture id
+};
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+static_assert(sizeof(SDL_Vertex) == sizeof(engine::Vertex));
+static_assert(offsetof(SDL_Vertex, color) == offsetof(engine::Vertex, r));
+static_assert(offsetof(SDL_Vertex, tex_coord) == offsetof(engine::Vertex, u));
+static_assert(sizeof(int) == sizeof(uint32_t));
+
+namespace platform {
+
+namespace {
+void SetError(std::string* error, const char* what) {
+    if (error)
+        *error = std::string(what) + ": " + SDL_GetError();
+}
+} // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
+    textures_.reserve(64);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
+                                                              std::string* error) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (vsync)
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        SetError(error, "SDL_CreateRenderer");
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height,
+                                                              std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error)
+            *error = "offscreen target of empty size";
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SetError(error, "SDL_CreateRGBSurfaceWithFormat");
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SetError(error, "SDL_CreateSoftwareRenderer");
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, s));
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (SDL_Texture* t : textures_)
+        if (t)
+            SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+}
+
+const char* SdlRenderBackend::name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
+}
+
+int SdlRenderBackend::OutputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderBackend::OutputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderBackend::BeginFrame(engine::Color bg, engine::PixelRect vp) {
+    geometryCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const uint32_t c = engine::PackColor(bg.WithAlpha(1));
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c), static_cast<Uint8>(c >> 8),
+                           static_cast<Uint8>(c >> 16), 255);
+    SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::Submit(const engine::DrawList& frame) {
+    if (frame.vertices.empty())
+        return;
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(frame.vertices.data());
+    const int nv = static_cast<int>(frame.vertices.size());
+    for (const engine::DrawCmd& cmd : frame.cmds) {
+        if (cmd.indexCount == 0)
+            continue;
+        SDL_Texture* tex = nullptr;
+        if (cmd.texture >= 0 && cmd.texture < static_cast<int>(textures_.size()))
+            tex = textures_[static_cast<size_t>(cmd.texture)];
+        // A command whose texture is missing is skipped rather than drawn as flat colour.
+        if (cmd.texture >= 0 && !tex)
+            continue;
+        const int* idx = reinterpret_cast<const int*>(frame.indices.data() + cmd.firstIndex);
+        SDL_RenderGeometry(renderer_, tex, verts, nv, idx, static_cast<int>(cmd.indexCount));
+        ++geometryCalls_;
+    }
+}
+
+void SdlRenderBackend::EndFrame() {
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderBackend::UploadTexture(int id, int width, int height, const uint8_t* rgba) {
+    if (id < 0)
+        return;
+    if (id >= static_cast<int>(textures_.size()))
+        textures_.resize(static_cast<size_t>(id) + 1);
+    SDL_Texture*& t = textures_[static_cast<size_t>(id)];
+    int tw = 0, th = 0;
+    if (t &&
+        (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw != width || th != height)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
+                              height);
+        if (!t)
+            return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+}
+
+void SdlRenderBackend::ReleaseTexture(int id) {
+    if (id < 0 || id >= static_cast<int>(textures_.size()))
+        return;
+    SDL_Texture*& t = textures_[static_cast<size_t>(id)];
+    if (t)
+        SDL_DestroyTexture(t);
+    t = nullptr;
+}
+
+bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    width = OutputWidth();
+    height = OutputHeight();
+    if (width <= 0 || height <= 0)
+        return false;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) !=
+        0)
+        return false;
+    return true;
+}
+
+bool SavePng(const std::filesystem::path& path, const uint8_t* rgba, int width, int height,
+             std::string* error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SetError(error, "SDL_CreateRGBSurfaceWithFormatFrom");
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
+    if (!ok && error)
+        *error = std::string("IMG_SavePNG: ") + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace platform
