@@ -6,8 +6,13 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Summary.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/render/RenderModule.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlScreenshot.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
 
@@ -134,6 +139,16 @@ int main(int argc, char** argv) {
     }
 
     if (!headless) {
+        std::string rerr;
+        auto backend = platform::SdlRenderBackend::ForWindow(window.window(), true, &rerr);
+        if (!backend)
+            return Fail(1, "cannot create a renderer for the window: " + rerr);
+        auto* render = e.GetModule<engine::RenderModule>();
+        render->SetBackend(backend.get());
+        engine::Log::Info("Renderer: %s", backend->name());
+        auto* audio = e.GetModule<engine::AudioModule>();
+        if (!audio->AttachDevice(std::make_unique<platform::SdlAudioDevice>()))
+            engine::Log::Warning("No audio device; playing silently");
         double limit = o.seconds;
         while (!e.quitRequested()) {
             if (!window.PollEvents(e))
@@ -156,8 +171,11 @@ int main(int argc, char** argv) {
     for (long long i = 0; i < frames && !e.quitRequested(); ++i)
         hp.Frame();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!o.screenshot.empty())
-        return Fail(1, "--screenshot: this build cannot render yet");
+    if (!o.screenshot.empty()) {
+        std::string serr;
+        if (!platform::WriteScreenshot(e, o.screenshot, o.width, o.height, &serr))
+            return Fail(1, "--screenshot: " + serr);
+    }
     e.prefs().Save();
     std::cout << Summary(e, o, wall).dump() << std::endl;
     return 0;

@@ -2,13 +2,23 @@
 
 #include "scenes/TestingScene.h"
 
+#include "engine/audio/AudioModule.h"
+#include "engine/render/RenderModule.h"
+
+#include <memory>
+
 namespace scenes {
 
 void RegisterAll(engine::Engine& e) {
     e.RegisterScene("TestingScene", &BuildTestingScene);
 }
 
-void InstallModules(engine::Engine& /*e*/) {}
+void InstallModules(engine::Engine& e) {
+    if (!e.GetModule<engine::RenderModule>())
+        e.AddModule(std::make_unique<engine::RenderModule>(e));
+    if (!e.GetModule<engine::AudioModule>())
+        e.AddModule(std::make_unique<engine::AudioModule>(e));
+}
 
 } // namespace scenes
 
