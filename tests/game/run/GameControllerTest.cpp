@@ -1,6 +1,7 @@
 #include "engine/Error.h"
 #include "game/run/Actions.h"
 #include "tests/game/run/RunDoubles.h"
+#include "tests/support/AllocCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -656,6 +657,45 @@ TEST(GameControllerOps, DebugKeys) {
     EXPECT_EQ(s.log().Count("player.SetWeapon 0"), 1);
     press(engine::Key::W);
     EXPECT_EQ(s.log().Count("store.UnlockLevel 0"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameControllerFrames, SteadyFramesOfARunAllocateNothing) {
+    gmtest::Harness h;
+    h->RegisterScene("GameScene", [](engine::Engine& e) {
+        engine::GameObject* go = e.CreateObject("GameController");
+        go->SetTag(std::string(GameController::TAG));
+        go->AddComponent<GameController>();
+    });
+    h->LoadSceneNow("GameScene");
+    GameController* gc = GameController::Get();
+    ASSERT_NE(gc, nullptr);
+    float lastKills = 0;
+    gc->AddOnEnemyKillsChanged(
+        [&](Sender, const CounterChangeEventArgs& e) { lastKills = e.value; });
+    int resets = 0;
+    gc->AddOnComboReset([&](Sender, const EventArgs&) { ++resets; });
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            // Kills, then a quiet stretch of 6.7 s in which the combo expires.
+            if (i % 10 == 0 && i < n - 400)
+                gc->OnZombieDeath(EnemyTypes::Big, WeaponTypes::Spray);
+            if (i == n / 2)
+                gc->Pause();
+            if (i == n / 2 + 30)
+                gc->Resume();
+            h.Frame();
+        }
+    };
+    frames(600);
+    const uint64_t before = gmtest::ThreadAllocationCount();
+    frames(1200);
+    EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(static_cast<int>(lastKills), gc->Zombieskilled());
+    EXPECT_GT(resets, 0);
 }
 
 } // namespace
