@@ -129,8 +129,9 @@ bool Mixer::Send(const Command& c) {
     if (commands_.Push(c))
         return true;
     ++dropped_;
-    Log::Error("Audio: command queue full, a command was dropped (%llu so far)",
-               static_cast<unsigned long long>(dropped_));
+    if ((dropped_ & (dropped_ - 1)) == 0) // 1st, 2nd, 4th, ...: visible without flooding
+        Log::Error("Audio: command queue full, a command was dropped (%llu so far)",
+                   static_cast<unsigned long long>(dropped_));
     return false;
 }
 
@@ -138,8 +139,11 @@ VoiceId Mixer::Play(ClipRef clip, const PlayParams& params) {
     if (!clip || clip->frames() == 0)
         return {};
     if (freeSlots_.empty()) {
-        Log::Warning("Audio: all %d voices are busy; '%s' was not played", voiceCount(),
-                     clip->name().c_str());
+        ++refused_;
+        if ((refused_ & (refused_ - 1)) == 0)
+            Log::Warning("Audio: all %d voices are busy; '%s' was not played (%llu so far)",
+                         voiceCount(), clip->name().c_str(),
+                         static_cast<unsigned long long>(refused_));
         return {};
     }
     uint16_t index = freeSlots_.back();

@@ -57,8 +57,8 @@ public:
 
     // --- control side: main thread only ---
 
-    // Starts clip from its first frame. Invalid id (nothing plays) when clip is null, every
-    // voice is taken or the command queue is full; the last two are logged.
+    // Starts clip from its first frame. Invalid id (nothing plays) when clip is null or empty,
+    // every voice is taken or the command queue is full.
     VoiceId Play(ClipRef clip, const PlayParams& params);
     // Fades the voice out and frees it; its id is no longer active from this call on.
     void Stop(VoiceId id);
@@ -82,8 +82,10 @@ public:
 
     int activeVoiceCount() const;
     int voiceCount() const { return static_cast<int>(slots_.size()); }
-    // Commands lost to a full queue (each is logged): should stay 0.
+    // Commands lost to a full queue: should stay 0. Plays refused for want of a voice.
+    // Both are logged at the 1st, 2nd, 4th, 8th... occurrence.
     uint64_t droppedCommands() const { return dropped_; }
+    uint64_t refusedPlays() const { return refused_; }
     // Frames the audio side has rendered so far (readable from any thread).
     uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
 
@@ -151,6 +153,7 @@ private:
     std::vector<uint16_t> freeSlots_;
     float master_ = 1.0f;
     uint64_t dropped_ = 0;
+    uint64_t refused_ = 0;
 
     // shared
     SpscQueue<Command> commands_;

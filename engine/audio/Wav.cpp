@@ -142,18 +142,28 @@ std::string EncodeWav(const float* samples, size_t frames, int channels, int sam
                       WavEncoding encoding) {
     const uint16_t bytesPer = encoding == WavEncoding::Pcm16 ? 2 : 4;
     const uint32_t dataSize = static_cast<uint32_t>(frames * channels * bytesPer);
+    const bool pcm = encoding == WavEncoding::Pcm16;
+    // Non-PCM formats carry a cbSize field and a "fact" chunk (frame count).
+    const uint32_t fmtSize = pcm ? 16 : 18;
+    const uint32_t factSize = pcm ? 0 : 12;
     std::string s;
-    s.reserve(44 + dataSize);
+    s.reserve(28 + fmtSize + factSize + dataSize);
     s += "RIFF";
-    Put32(s, 36 + dataSize);
+    Put32(s, 20 + fmtSize + factSize + dataSize);
     s += "WAVEfmt ";
-    Put32(s, 16);
-    Put16(s, encoding == WavEncoding::Pcm16 ? kFormatPcm : kFormatFloat);
+    Put32(s, fmtSize);
+    Put16(s, pcm ? kFormatPcm : kFormatFloat);
     Put16(s, static_cast<uint16_t>(channels));
     Put32(s, static_cast<uint32_t>(sampleRate));
     Put32(s, static_cast<uint32_t>(sampleRate * channels * bytesPer));
     Put16(s, static_cast<uint16_t>(channels * bytesPer));
     Put16(s, static_cast<uint16_t>(bytesPer * 8));
+    if (!pcm) {
+        Put16(s, 0);
+        s += "fact";
+        Put32(s, 4);
+        Put32(s, static_cast<uint32_t>(frames));
+    }
     s += "data";
     Put32(s, dataSize);
     const size_t count = frames * static_cast<size_t>(channels);

@@ -233,6 +233,7 @@ TEST(Mixer, PlayFailsCleanlyWhenEveryVoiceIsBusy) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(m.Play(Sine(480, 100), {}).valid());
     EXPECT_FALSE(m.Play(Sine(480, 100), {}).valid());
+    EXPECT_EQ(m.refusedPlays(), 1u);
     EXPECT_FALSE(m.Play(nullptr, {}).valid());
     Render(m, 100);
     m.Poll();
