@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioModule.h"
 #include "tests/engine/audio/AudioTestUtil.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,31 @@ TEST(AudioSource, DestroyedSourcesGiveTheirVoicesBack) {
     h.Frames(2);
     EXPECT_EQ(mixer.activeVoiceCount(), 0);
     EXPECT_EQ(mixer.droppedCommands(), 0u);
+}
+
+TEST(AudioSource, PlayingPitchingAndTheAudioClockDoNotAllocate) {
+    gmtest::Harness h;
+    AudioModule& audio = AudioModule::For(h.engine());
+    ClipRef shot = Seconds(0.1), music = Seconds(1.0);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 8; ++i)
+        sources.push_back(MakeSource(h, music));
+    h.Frame();
+    uint64_t before = gmtest::ThreadAllocationCount();
+    for (int frame = 0; frame < 120; ++frame) {
+        for (AudioSource* s : sources) {
+            if (!s->isPlaying())
+                s->Play();
+            s->PlayOneShot(shot, 0.5f);
+            s->SetPitch(frame % 2 ? 0.5f : 1.0f);
+            s->SetVolume(0.7f);
+        }
+        if (frame % 30 == 0)
+            sources[0]->Stop();
+        audio.OnInput();
+        audio.OnLateUpdate(); // the silent clock, as a frame runs it
+    }
+    EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
 }
 
 } // namespace
