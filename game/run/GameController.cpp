@@ -3,6 +3,8 @@
 #include "engine/Error.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Animator.h"
 #include "game/run/Actions.h"
 #include "game/services/ActivityHandler.h"
 
@@ -112,7 +114,7 @@ void GameController::Start() {
         BloodRenderer = BloodRendererObject->GetComponent<IBloodRenderer>();
     if (auto* own = GetComponent<ISuperAttacksController>())
         superAttacksController = own;
-    audioSource = GetComponent<IAudioSource>();
+    audioSource = GetComponent<engine::AudioSource>();
 
     gameStarted = true;
 
@@ -497,8 +499,11 @@ void GameController::PlayGameOverMusic() {
     if (SoundController) {
         SoundController->Stop();
         if (GameOverMusic)
-            if (IAudioSource* source = SoundController->GetFreeAudioSource())
-                source->PlayOnce(GameOverMusic);
+            if (engine::AudioSource* source = SoundController->GetFreeAudioSource()) {
+                source->SetClip(GameOverMusic);
+                source->SetLoop(false);
+                source->Play();
+            }
     }
     Actions::AddAction(
         Actions::Sequence({Actions::Delay(0.7f), Actions::Run([this] { RaiseGameEnd(); })}));
@@ -557,7 +562,7 @@ void GameController::CharSwap() {
     skinManager->ChangeSkin(skin);
     if (Player) {
         if (engine::GameObject* go = ObjectOf(Player))
-            if (auto* animator = go->GetComponentInChildren<IAnimator>())
+            if (auto* animator = go->GetComponentInChildren<engine::Animator>())
                 animator->SetTrigger("transformation");
         Player->SetAllToSexyState();
     }
@@ -567,7 +572,7 @@ void GameController::DisactivateGO(engine::GameObject* go) {
     SetActive(go, false);
 }
 
-IAudioSource* GameController::GetAudioSource() {
+engine::AudioSource* GameController::GetAudioSource() {
     if (!audioSource || audioSource->isPlaying())
         throw engine::GameError("GameController: Out of pooled AudioSource instances.");
     return audioSource;

@@ -9,6 +9,7 @@
 // singletons, found when the run starts: on the controller's own object first, then anywhere
 // in the scene. A missing collaborator is skipped.
 #include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
 #include "game/shared/EventArgs.h"
 #include "game/shared/IAchievements.h"
 #include "game/shared/IGameEvents.h"
@@ -42,7 +43,7 @@ public:
 
     // --- scene references (designer data; none has a default) ---
     engine::GameObject* GameUI = nullptr;
-    const engine::AudioClip* GameOverMusic = nullptr;
+    engine::ClipRef GameOverMusic;
     engine::GameObject* BloodRendererObject = nullptr;
     engine::GameObject* GoWeaponController = nullptr;
     engine::GameObject* GoPoolOfPicups = nullptr;
@@ -70,7 +71,7 @@ public:
     IBloodRenderer* BloodRenderer = nullptr;
     IProjectilePool* ProjectilePool = nullptr;
     ISuperAttacksController* superAttacksController = nullptr;
-    IAudioSource* audioSource = nullptr;
+    engine::AudioSource* audioSource = nullptr;
 
     // --- tunables (designer may override) ---
     // A combo expires when more than this much level time passes without an increment.
@@ -179,7 +180,7 @@ public:
     void DisactivateGO(engine::GameObject* go);
     // The controller's own audio source when it is not playing; throws GameError
     // "GameController: Out of pooled AudioSource instances." otherwise.
-    IAudioSource* GetAudioSource();
+    engine::AudioSource* GetAudioSource();
     static int64_t GetLevelCap(int level);
     static int GetActualLevel(int64_t exp);
     void CalculatePlayerLevel();

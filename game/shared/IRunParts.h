@@ -3,8 +3,6 @@
 // of the component that implements it.
 #include "game/shared/EventArgs.h"
 
-#include <string_view>
-
 namespace engine {
 class Component;
 }
@@ -72,15 +70,6 @@ public:
 
 protected:
     ~ISceneFlow() = default;
-};
-
-// An animator's trigger parameter (the player's transformation).
-class IAnimator {
-public:
-    virtual void SetTrigger(std::string_view name) = 0;
-
-protected:
-    ~IAnimator() = default;
 };
 
 // Components the run finds on its own object or in the scene for others to use: weapons take

@@ -1,21 +1,11 @@
 #pragma once
-// What the run controller uses of the sound controller and of an audio source.
+// What the run controller uses of the sound controller.
 
 namespace engine {
-class AudioClip;
+class AudioSource;
 }
 
 namespace game {
-
-class IAudioSource {
-public:
-    virtual bool isPlaying() const = 0;
-    // Plays clip once (no loop) on this source.
-    virtual void PlayOnce(const engine::AudioClip* clip) = 0;
-
-protected:
-    ~IAudioSource() = default;
-};
 
 class ISoundController {
 public:
@@ -26,7 +16,7 @@ public:
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     // A source that is not playing, or nullptr when all are busy.
-    virtual IAudioSource* GetFreeAudioSource() = 0;
+    virtual engine::AudioSource* GetFreeAudioSource() = 0;
     virtual void AdjustSound(float volume) = 0;
     virtual void AdjustMusic(float volume) = 0;
 

@@ -453,8 +453,12 @@ TEST_P(GameControllerEnd, EndOfRunStagesComeAtTheirTimes) {
               1);
     EXPECT_EQ(log.Count("social.UpdateScore 2"), 1);
     ExpectStageAt(log.TimeOf("store.Save") - t0, 3.0);
-    ExpectStageAt(log.TimeOf("free.PlayOnce") - t0, 3.8);
-    EXPECT_LT(log.IndexOf("sound.Stop", log.IndexOf("store.Save")), log.IndexOf("free.PlayOnce"));
+    ExpectStageAt(log.TimeOf("sound.GetFreeAudioSource") - t0, 3.8);
+    EXPECT_LT(log.IndexOf("sound.Stop", log.IndexOf("store.Save")),
+              log.IndexOf("sound.GetFreeAudioSource"));
+    EXPECT_TRUE(s.rig.freeSource->isPlaying());
+    EXPECT_EQ(s.rig.freeSource->clip(), s.rig.music);
+    EXPECT_FALSE(s.rig.freeSource->loop());
     EXPECT_EQ(gameEnds, 1);
     ExpectStageAt(endAt - t0, 4.5);
     EXPECT_TRUE(gc->onGameOver);
@@ -536,8 +540,9 @@ TEST(GameControllerEndTiming, ShowDeadPanelWithParamSkipsTheMusicWait) {
     s.h.Frame();
     s.gc()->ShowDeadPanel(true, false);
     // Music at once; OnGameEnd 0.7 s later.
-    EXPECT_EQ(s.log().Count("free.PlayOnce"), 1);
-    EXPECT_LT(s.log().IndexOf("free.PlayOnce"), s.log().IndexOf("store.Save"));
+    EXPECT_EQ(s.log().Count("sound.GetFreeAudioSource"), 1);
+    EXPECT_TRUE(s.rig.freeSource->isPlaying());
+    EXPECT_LT(s.log().IndexOf("sound.GetFreeAudioSource"), s.log().IndexOf("store.Save"));
 }
 
 TEST(GameControllerEndTiming, SceneChangeDropsThePendingSequenceAndALateAdvertEnd) {
@@ -555,7 +560,7 @@ TEST(GameControllerEndTiming, SceneChangeDropsThePendingSequenceAndALateAdvertEn
     ads.EndAdvert(); // the controller is gone: the callback finds nothing to show
     s.h.Seconds(3);
     EXPECT_EQ(s.log().Count("hud.ShowGameOverPanel"), 0);
-    EXPECT_EQ(s.log().Count("free.PlayOnce"), 0);
+    EXPECT_EQ(s.log().Count("sound.GetFreeAudioSource"), 0);
     EXPECT_EQ(s.log().Count("ads.ShowBanner"), 0);
 }
 
@@ -566,7 +571,9 @@ TEST(GameControllerOps, AudioSourceLifeBarAndSoundSettings) {
     s.h.Frame();
     GameController* gc = s.gc();
     EXPECT_EQ(gc->GetAudioSource(), s.rig.ownSource);
-    s.rig.ownSource->playing = true;
+    s.rig.ownSource->SetClip(s.rig.music);
+    s.rig.ownSource->Play();
+    ASSERT_TRUE(s.rig.ownSource->isPlaying());
     try {
         gc->GetAudioSource();
         ADD_FAILURE() << "a busy source was handed out";
@@ -631,8 +638,9 @@ TEST(GameControllerOps, ExitGameForcesTheDeathAndCharSwapDressesTheNextCharacter
     mark = s.log().entries.size();
     s.gc()->CharSwap();
     EXPECT_EQ(s.log().Since(mark),
-              (std::vector<std::string>{"skins.ChangeSkin 0", "animator.SetTrigger transformation",
-                                        "player.SetAllToSexyState"}));
+              (std::vector<std::string>{"skins.ChangeSkin 0", "player.SetAllToSexyState"}));
+    s.h.Frame();
+    EXPECT_TRUE(s.rig.skeletonAnimator->IsInState("Transformation"));
 }
 
 TEST(GameControllerOps, DebugKeys) {

@@ -3,6 +3,8 @@
 // them. Every call lands in one journal, stamped with the engine's scaled time, so tests can
 // check what happened, in which order and when.
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Animator.h"
 #include "game/run/GameController.h"
 #include "game/services/IAdsImplementation.h"
 #include "tests/support/Harness.h"
@@ -185,24 +187,17 @@ struct FakeHud : Recorder, IRunHud {
     }
 };
 
-struct FakeSource : Recorder, IAudioSource {
-    bool playing = false;
-    const char* name = "source";
-    bool isPlaying() const override { return playing; }
-    void PlayOnce(const engine::AudioClip*) override {
-        Log(std::string(name) + ".PlayOnce");
-        playing = true;
-    }
-};
-
 struct FakeSound : Recorder, ISoundController {
-    FakeSource* free = nullptr;
+    engine::AudioSource* free = nullptr;
     void Stop() override { Log("sound.Stop"); }
     void StopMusic() override { Log("sound.StopMusic"); }
     void SetSoundPitch(float p) override { Log("sound.SetSoundPitch " + std::to_string(p)); }
     void Pause() override { Log("sound.Pause"); }
     void Resume() override { Log("sound.Resume"); }
-    IAudioSource* GetFreeAudioSource() override { return free; }
+    engine::AudioSource* GetFreeAudioSource() override {
+        Log("sound.GetFreeAudioSource");
+        return free;
+    }
     void AdjustSound(float v) override { Log("sound.AdjustSound " + std::to_string(v)); }
     void AdjustMusic(float v) override { Log("sound.AdjustMusic " + std::to_string(v)); }
 };
@@ -298,10 +293,6 @@ struct FakeWeapons : Recorder, IWeaponController {
         return &shotgun;
     }
 };
-struct FakeAnimator : Recorder, IAnimator {
-    void SetTrigger(std::string_view n) override { Log("animator.SetTrigger " + std::string(n)); }
-};
-
 // Holds the run's callbacks until the test ends the advert.
 struct RecordingAds : IAdsImplementation {
     Journal* log = nullptr;
@@ -336,8 +327,11 @@ struct RunRig {
     FakeButtons* buttons = nullptr;
     FakeHud* hud = nullptr;
     FakeSound* sound = nullptr;
-    FakeSource* ownSource = nullptr;
-    FakeSource* freeSource = nullptr;
+    engine::AudioSource* ownSource = nullptr;
+    engine::AudioSource* freeSource = nullptr;
+    engine::Animator* skeletonAnimator = nullptr;
+    engine::ClipRef music =
+        engine::AudioClip::FromFloat("GameOverMusic", 1, 8000, std::vector<float>(8000 * 20));
     FakeSuperAttacks* super = nullptr;
     FakeAchievements* achievements = nullptr;
     FakeWeapon handWeapon;
@@ -359,8 +353,7 @@ struct RunRig {
         Add<FakeSpawner>(services);
         Add<FakeSceneFlow>(services);
         sound = Add<FakeSound>(services);
-        freeSource = Add<FakeSource>(services);
-        freeSource->name = "free";
+        freeSource = services->AddComponent<engine::AudioSource>();
         sound->free = freeSource;
 
         gameUI = e.CreateObject("GameUI");
@@ -380,7 +373,14 @@ struct RunRig {
         player = Add<FakePlayer>(playerObject);
         handWeapon.log = &log;
         player->weapon = &handWeapon;
-        Add<FakeAnimator>(e.CreateObject("PlayerSkeleton", playerObject->transform()));
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->AddParameter("transformation", engine::ParameterKind::Trigger);
+        controller->AddState({.name = "Idle"});
+        controller->AddState({.name = "Transformation"});
+        controller->AddTransition("Idle", "Transformation").When("transformation");
+        skeletonAnimator = e.CreateObject("PlayerSkeleton", playerObject->transform())
+                               ->AddComponent<engine::Animator>();
+        skeletonAnimator->controller = controller;
         playerObject->SetActive(false);
 
         weapons = e.CreateObject("WeaponController");
@@ -398,8 +398,7 @@ struct RunRig {
         go->SetTag(std::string(GameController::TAG));
         gc = go->AddComponent<GameController>();
         super = Add<FakeSuperAttacks>(go);
-        ownSource = Add<FakeSource>(go);
-        ownSource->name = "own";
+        ownSource = go->AddComponent<engine::AudioSource>();
         gc->GameUI = gameUI;
         gc->GoWeaponController = weapons;
         gc->GoPoolOfPicups = pickups;
@@ -409,8 +408,7 @@ struct RunRig {
         gc->uiController = hud;
         gc->BackgroundController = bg;
         gc->continuePopup = popup;
-        static const char music = 0;
-        gc->GameOverMusic = reinterpret_cast<const engine::AudioClip*>(&music);
+        gc->GameOverMusic = music;
         if (beforeStart)
             beforeStart(*this);
     }
