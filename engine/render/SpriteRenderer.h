@@ -12,6 +12,13 @@ public:
     Sprite sprite;
     bool flipX = false;
     bool flipY = false;
+    // Textured sprites: the material's texture offset and tiling. The sprite shows the region
+    // repeated textureScale times across, starting textureOffset repeats in (scrolling fog,
+    // parallax layers). SDL clamps texture coordinates, so repeats are drawn as separate
+    // cells, at most kMaxTiles per axis.
+    Vector2 textureOffset{0, 0};
+    Vector2 textureScale{1, 1};
+    static constexpr int kMaxTiles = 16;
 
     // Render phase: appends the sprite's triangles in world units.
     void Draw(DrawList& out) override;

@@ -65,6 +65,18 @@ protected:
                               pixels.data(), width, height);
         }
     }
+    // 32×32 texture in quarters: red, green / blue, white.
+    int QuartersTexture() {
+        std::vector<uint8_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t quarter[4][4] = {
+                    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+                const uint8_t* q = quarter[(y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0)];
+                px.insert(px.end(), q, q + 4);
+            }
+        return module->textures().Create("quarters", 32, 32, px);
+    }
     Rgb At(int x, int y) const {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
         return {p[0], p[1], p[2]};
@@ -121,16 +133,7 @@ TEST_F(ScreenshotTest, MaterialColourTintAndFlip) {
 }
 
 TEST_F(ScreenshotTest, TexturedSpritesFlipAndCanvasGeometryDrawsOnTop) {
-    // 32×32 texture in quarters: red, green / blue, white; shown 2 units wide.
-    std::vector<uint8_t> px;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const uint8_t quarter[4][4] = {
-                {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-            const uint8_t* q = quarter[(y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0)];
-            px.insert(px.end(), q, q + 4);
-        }
-    int id = module->textures().Create("quarters", 32, 32, px);
+    const int id = QuartersTexture();
     auto* o = h->CreateObject("sprite");
     auto* sr = o->AddComponent<engine::SpriteRenderer>();
     sr->sprite = engine::Sprite::FromTexture(module->textures(), id, {0, 0, 32, 32}, 16.0f);
@@ -165,6 +168,35 @@ TEST_F(ScreenshotTest, TexturedSpritesFlipAndCanvasGeometryDrawsOnTop) {
         Expect(640 - 36, 360 + 36, c.bottomLeft, "bottom-left texel");
         Expect(640 + 36, 360 + 36, c.bottomRight, "bottom-right texel");
         Expect(610, 330, {255, 235, 4}, "canvas square over the sprite");
+    }
+}
+
+TEST_F(ScreenshotTest, TextureOffsetAndTilingRepeatTheRegion) {
+    const int id = QuartersTexture();
+    auto* o = h->CreateObject("fog");
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    // 4 × 1 units: 288 × 72 px from x = 496, y = 324.
+    sr->sprite = engine::Sprite::FromTexture(module->textures(), id, {0, 0, 32, 32}, 32.0f);
+    o->transform()->SetLocalScale({4, 1, 1});
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    struct Case {
+        Vector2 offset, scale;
+        Rgb cells[4]; // top row, left to right, at the centres of the four 72 px columns
+    };
+    const Case cases[] = {
+        {{0, 0}, {2, 1}, {red, green, red, green}},
+        {{0.5f, 0}, {2, 1}, {green, red, green, red}},
+        {{0.25f, 0}, {1, 1}, {red, green, green, red}}, // wraps past the region's right edge
+        {{0, 0.5f}, {2, 1}, {blue, {255, 255, 255}, blue, {255, 255, 255}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y) +
+                     " scale " + std::to_string(c.scale.x));
+        sr->textureOffset = c.offset;
+        sr->textureScale = c.scale;
+        Shoot(1280, 720);
+        for (int i = 0; i < 4; ++i)
+            Expect(496 + 36 + 72 * i, 340, c.cells[i], "cell");
     }
 }
 
