@@ -229,16 +229,22 @@ TEST_F(ActionsTest, CallbacksMayStopOthersOrClearEverythingMidTick) {
     EXPECT_EQ(handle.Get(), nullptr) << "reference went stale when it was recycled";
     EXPECT_EQ(calls, 0);
 
-    // Clear inside the walk, with actions before and after the one that clears.
+    // Clear inside the walk, with actions before and after the one that clears; the clearing
+    // callback still sees its own captures afterwards.
+    static int seen;
+    seen = 0;
     Actions::AddAction(Actions::Sequence({Actions::Delay(0.5f), Actions::Run(&Count)}));
     Actions::AddAction(Actions::Run([] {}));
-    Actions::AddAction(
-        Actions::Sequence({Actions::Delay(0.25f), Actions::Run([] { Actions::Clear(); })}));
+    Actions::AddAction(Actions::Sequence({Actions::Delay(0.25f), Actions::Run([v = 42] {
+                                              Actions::Clear();
+                                              seen = v;
+                                          })}));
     Actions::AddAction(Actions::Sequence({Actions::Delay(0.5f), Actions::Run(&Count)}));
     for (int i = 0; i < 4; ++i)
         Actions::Update(0.25f);
     EXPECT_TRUE(Actions::actionsPending.empty());
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(seen, 42);
 }
 
 TEST_F(ActionsTest, AddingNoneOrAPendingActionIsRefused) {
@@ -274,8 +280,18 @@ TEST_F(ActionsTest, RecycledActionsCarryNothingOfTheirPreviousUse) {
     Actions::AddAction(second);
     Actions::Update(1.0f);
     EXPECT_EQ(pickup.c, pickupAfter);
-    // The form without a target fades fully, not to the quarter of the previous use.
+    // The forms without a target fade fully, not to the quarter of a previous use.
     EXPECT_FLOAT_EQ(skeleton.c.a, 0);
+    Actions::Update(0);
+    Action* third = Actions::FadeOut(&pickup, 0.5f, 0.25f);
+    Actions::AddAction(third);
+    Actions::Update(0.5f);
+    Actions::Update(0);
+    pickup.c.a = 1;
+    ASSERT_EQ(Actions::FadeOut(&pickup, 1.0f), third);
+    Actions::AddAction(third);
+    Actions::Update(1.0f);
+    EXPECT_FLOAT_EQ(pickup.c.a, 0);
 
     // A recycled run no longer holds the old callback; a recycled delay keeps its duration.
     auto* run = Actions::action<GameScripts::Utilities::Run>();
