@@ -173,9 +173,11 @@ def body_skin(name, skin, shirt, pants, cape_top, cape_bottom):
     A.append(att("cabeza", "cabeza", [{"type": "ellipse", "x": 0.03, "y": 1.74, "rx": 0.2, "ry": 0.22,
                                       "fill": {"from": [-0.17, 1.74], "to": [0.23, 1.74], "colors": [darker(skin), skin]},
                                       "outline": outline()}], world_space=True))
-    A.append(att("mandibula", "mandibula", [{"type": "polygon", "points": [[-0.05, 1.62], [0.2, 1.63], [0.18, 1.54],
-                                                                          [0.05, 1.52], [-0.06, 1.56]],
-                                            "fill": skin, "outline": outline()}], world_space=True))
+    A.append(att("mandibula", "mandibula", [{"type": "polygon", "points": [[-0.02, 1.62], [0.19, 1.63], [0.18, 1.57],
+                                                                          [0.08, 1.535], [-0.02, 1.56]],
+                                            "fill": {"from": [-0.17, 1.74], "to": [0.23, 1.74], "colors": [darker(skin), skin]}},
+                                           {"type": "line", "points": [[0.19, 1.6], [0.17, 1.56], [0.08, 1.535]],
+                                            "width": LINE, "color": INK}], world_space=True))
     A.append(att("nariz", "nariz", [{"type": "ellipse", "x": 0.23, "y": 1.72, "rx": 0.035, "ry": 0.028,
                                     "fill": darker(skin), "outline": outline(width=0.012)}], world_space=True))
     return A
@@ -304,11 +306,11 @@ def build():
                    {"slot": "cabeza", "color": [{"t": 0, "color": "#ffffff"}, {"t": 0.05, "color": "#ff6060"},
                                                 {"t": 0.35, "color": "#ffffff"}]}]},
         {"name": "muerte", "duration": 1.2, "bones": [
-            {"bone": "cadera", "rotate": rot((0, 0, None), (0.6, -80, [0.5, 0, 1, 1]), (1.2, -85, None)),
-             "translate": [{"t": 0, "x": 0, "y": 0}, {"t": 0.6, "x": -0.35, "y": -0.75, "curve": [0.5, 0, 1, 1]},
-                           {"t": 1.2, "x": -0.35, "y": -0.78}]},
-            {"bone": "musloDerecho", "rotate": rot((0, 0, None), (0.6, 30, None))},
-            {"bone": "musloIzquierdo", "rotate": rot((0, 0, None), (0.6, 20, None))},
+            {"bone": "cadera", "rotate": rot((0, 0, None), (0.6, -84, [0.5, 0, 1, 1]), (1.2, -90, None)),
+             "translate": [{"t": 0, "x": 0, "y": 0}, {"t": 0.6, "x": -0.3, "y": -0.72, "curve": [0.5, 0, 1, 1]},
+                           {"t": 1.2, "x": -0.3, "y": -0.8}]},
+            {"bone": "musloDerecho", "rotate": rot((0, 0, None), (0.6, 8, None), (1.2, 4, None))},
+            {"bone": "musloIzquierdo", "rotate": rot((0, 0, None), (0.6, -4, None), (1.2, -2, None))},
             {"bone": "brazoDerecho", "rotate": rot((0, 0, None), (0.6, 60, None))},
             {"bone": "cabeza", "rotate": rot((0, 0, None), (0.7, 10, None))}],
          "slots": [{"slot": "ojo", "attachment": [{"t": 0, "name": "ojo"}, {"t": 0.3, "name": "ojo cerrado"}]},
