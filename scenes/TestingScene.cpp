@@ -2,6 +2,12 @@
 
 #include "engine/Hash.h"
 #include "engine/Summary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <array>
 
 namespace scenes {
 
@@ -68,23 +74,137 @@ private:
         Random& r = engine().random();
         GameObject* o = engine().CreateObject("Spark");
         o->transform()->SetPosition({r.Range(-6.0f, 6.0f), r.Range(0.0f, 3.0f), 0});
+        auto* shape = o->AddComponent<ShapeRenderer>();
+        shape->sortingLayer = SortingLayer::Foreground;
+        shape->AddEllipse({0, 0}, {0.09f, 0.09f}, Paint::Solid(Color::FromRGB(0xffd36b)));
+        shape->AddEllipse({0, 0}, {0.2f, 0.2f}, Paint::Solid(Color::FromRGB(0xffd36b, 0.25f)));
         auto* s = o->AddComponent<Spark>();
         s->velocity = {r.Range(-1.0f, 1.0f), r.Range(1.0f, 3.0f)};
         ++spawned;
     }
 };
 
+// Walks between two edges, turning at each; switches skin each time it turns.
+class Walker : public Component {
+public:
+    float speed = 1.6f, minX = -6, maxX = 6;
+    int turns = 0;
+    void Start() override {
+        anim_ = GetComponent<SkeletonAnimation>();
+        anim_->SetAnimation(0, "caminata", true);
+        anim_->SetAnimation(1, "parpadeo", true);
+    }
+    void Update() override {
+        Vector3 p = transform()->position();
+        p.x += dir_ * speed * engine().time().deltaTime;
+        if (p.x > maxX || p.x < minX) {
+            dir_ = -dir_;
+            ++turns;
+            static constexpr std::array<const char*, 3> kSkins{"zombie", "Drácula especial",
+                                                               "momia"};
+            anim_->skeleton().SetSkin(kSkins[static_cast<size_t>(turns) % kSkins.size()]);
+        }
+        transform()->SetPosition(p);
+        anim_->skeleton().flipX = dir_ < 0;
+    }
+    void HashState(Hasher& h) const override { h.I32(turns); }
+
+private:
+    SkeletonAnimation* anim_ = nullptr;
+    float dir_ = 1;
+};
+
+void BuildBackdrop(Engine& e) {
+    GameObject* cam = e.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 2.5f, -10});
+    cam->AddComponent<Camera>()->backgroundColor = Color::FromRGB(0x141a2e);
+
+    GameObject* sky = e.CreateObject("Sky");
+    auto* s = sky->AddComponent<ShapeRenderer>();
+    s->sortingLayer = SortingLayer::Background;
+    s->AddRoundedBox(
+        {0, 3}, {20, 12}, 0,
+        Paint::Linear({0, 9}, {0, -1}, Color::FromRGB(0x0d1024), Color::FromRGB(0x3b3560)));
+    s->AddEllipse({5.5f, 6}, {0.9f, 0.9f}, Paint::Solid(Color::FromRGB(0xf4ecc8)));
+    s->AddEllipse({5.5f, 6}, {1.4f, 1.4f}, Paint::Solid(Color::FromRGB(0xf4ecc8, 0.12f)));
+    const Vector2 hills[] = {{-10, 0},  {-10, 1.6f}, {-7, 2.4f}, {-4, 1.5f}, {-1, 2.8f},
+                             {2, 1.7f}, {6, 2.5f},   {10, 1.4f}, {10, 0}};
+    s->AddPolygon(hills, Paint::Solid(Color::FromRGB(0x22203a)));
+
+    GameObject* street = e.CreateObject("Street");
+    auto* st = street->AddComponent<ShapeRenderer>();
+    st->sortingLayer = SortingLayer::Background;
+    st->sortingOrder = 10;
+    st->AddRoundedBox(
+        {0, -1.2f}, {20, 2.4f}, 0,
+        Paint::Linear({0, 0}, {0, -2.4f}, Color::FromRGB(0x3a3a48), Color::FromRGB(0x1e1e28)));
+    for (int i = -9; i <= 9; i += 3)
+        st->AddRoundedBox({static_cast<float>(i), -1.1f}, {1.2f, 0.08f}, 0.04f,
+                          Paint::Solid(Color::FromRGB(0xc8c0a0, 0.6f)));
+
+    // Three overlapping cards: the order in layer, not the creation order, decides.
+    const uint32_t colours[] = {0xd9534f, 0x5cb85c, 0x5bc0de};
+    const int orders[] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* card = e.CreateObject("Card");
+        card->transform()->SetPosition(
+            {-7.5f + 0.5f * static_cast<float>(i), 4.5f - 0.4f * static_cast<float>(i), 0});
+        auto* r = card->AddComponent<ShapeRenderer>();
+        r->sortingOrder = orders[i];
+        r->AddRoundedBox({0, 0}, {1.4f, 0.9f}, 0.15f, Paint::Solid(Color::FromRGB(colours[i])));
+    }
+
+    GameObject* fx = e.CreateObject("Fountain");
+    fx->transform()->SetPosition({0, 0.2f, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->sortingLayer = SortingLayer::Foreground;
+    ps->duration = 1.5f;
+    ps->rateOverTime = 0;
+    ps->bursts.push_back({0, 40});
+    ps->startSpeed = {2.0f, 5.0f};
+    ps->startLifetime = {0.8f, 1.4f};
+    ps->startSize = {0.06f, 0.16f};
+    ps->direction = 90;
+    ps->spread = 70;
+    ps->gravityModifier = 0.6f;
+    ps->shape = ParticleSystem::Shape::Circle;
+    ps->startColor = Color::FromRGB(0x9be15d);
+    ps->startColor2 = Color::FromRGB(0x3fbf7f);
+    ps->sizeOverLifeEnd = 0.2f;
+}
+
 } // namespace
 
 void BuildTestingScene(Engine& e) {
+    BuildBackdrop(e);
+    GameObject* walker = e.CreateObject("Walker");
+    walker->transform()->SetPosition({-3, 0, 0});
+    auto* anim = walker->AddComponent<SkeletonAnimation>();
+    anim->Initialize("dummy");
+    anim->sortingLayer = SortingLayer::Default;
+    walker->AddComponent<Walker>();
+
     GameObject* spinner = e.CreateObject("Spinner");
-    spinner->transform()->SetPosition({-4, 1, 0});
+    spinner->transform()->SetPosition({-4, 4, 0});
     spinner->AddComponent<Spinner>();
+    const Vector2 star[] = {{0, 0.5f},       {0.12f, 0.15f}, {0.48f, 0.15f},  {0.19f, -0.06f},
+                            {0.3f, -0.42f},  {0, -0.2f},     {-0.3f, -0.42f}, {-0.19f, -0.06f},
+                            {-0.48f, 0.15f}, {-0.12f, 0.15f}};
+    spinner->AddComponent<ShapeRenderer>()->AddPolygon(star,
+                                                       Paint::Solid(Color::FromRGB(0xffc94a)));
 
     GameObject* blinker = e.CreateObject("Blinker");
-    blinker->transform()->SetPosition({4, 1, 0});
+    blinker->transform()->SetPosition({4, 2.6f, 0});
     blinker->AddComponent<Blinker>();
-    e.CreateObject("Light", blinker->transform());
+    auto* bulb = blinker->AddComponent<ShapeRenderer>();
+    bulb->AddRoundedBox({0, -1.2f}, {0.12f, 2.6f}, 0.05f, Paint::Solid(Color::FromRGB(0x2a2a33)));
+    bulb->AddEllipse({0, 0.15f}, {0.25f, 0.18f}, Paint::Solid(Color::FromRGB(0x2a2a33)));
+    GameObject* light = e.CreateObject("Light", blinker->transform());
+    auto* glow = light->AddComponent<ShapeRenderer>();
+    glow->sortingLayer = SortingLayer::Foreground;
+    glow->AddEllipse({0, 0}, {0.16f, 0.12f}, Paint::Solid(Color::FromRGB(0xffe9a0)));
+    glow->AddEllipse({0, -0.6f}, {1.1f, 0.9f}, Paint::Solid(Color::FromRGB(0xffe9a0, 0.12f)));
 
     GameObject* spawner = e.CreateObject("SparkSpawner");
     spawner->AddComponent<SparkSpawner>();
