@@ -374,10 +374,32 @@ void AppendMesh(DrawList& out, const ShapeMesh& mesh, const Affine2& xf, Color m
         out.Begin(SortingLayer::Default, 0);
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const size_t n = mesh.positions.size();
-    for (size_t i = 0; i < n; ++i)
-        out.AddVertex(xf.Apply(mesh.positions[i]), mesh.colors[i] * multiply + add);
-    for (uint32_t idx : mesh.indices)
-        out.indices.push_back(base + idx);
+    out.vertices.resize(base + n);
+    Vertex* dst = out.vertices.data() + base;
+    // Shapes are mostly solid: pack a colour once per run of equal vertex colours.
+    Color last = mesh.colors[0];
+    uint32_t packed = PackColor(last * multiply + add);
+    for (size_t i = 0; i < n; ++i) {
+        const Color& c = mesh.colors[i];
+        if (!(c == last)) {
+            last = c;
+            packed = PackColor(c * multiply + add);
+        }
+        const Vector2 p = xf.Apply(mesh.positions[i]);
+        dst[i] = Vertex{p.x,
+                        p.y,
+                        static_cast<uint8_t>(packed),
+                        static_cast<uint8_t>(packed >> 8),
+                        static_cast<uint8_t>(packed >> 16),
+                        static_cast<uint8_t>(packed >> 24),
+                        0,
+                        0};
+    }
+    const size_t first = out.indices.size();
+    out.indices.resize(first + mesh.indices.size());
+    uint32_t* idx = out.indices.data() + first;
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+        idx[i] = base + mesh.indices[i];
     out.cmds.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
 }
 

@@ -435,6 +435,11 @@ void AnimationState::Drain() {
 }
 
 void AnimationState::Apply(Skeleton& s) const {
+    if (&s.data() != data_.get()) {
+        Log::Error("skeleton '%s': animation state applied to a skeleton of '%s'",
+                   data_->name.c_str(), s.data().name.c_str());
+        return;
+    }
     for (const Track& tr : tracks_)
         for (const TrackEntry* e = tr.current; e; e = e->mixingFrom)
             e->animation->ResetKeyedToSetup(s);

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Error.h"
 #include "engine/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/WorldAffine.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonDraw.h"
 
@@ -53,11 +55,7 @@ void SkeletonAnimation::UpdatePose() {
 }
 
 Affine2 SkeletonAnimation::SkeletonToWorld() const {
-    const Transform* t = transform();
-    const Vector2 o = t->TransformPoint({0, 0});
-    const Vector2 ex = t->TransformPoint({1, 0}) - o;
-    const Vector2 ey = t->TransformPoint({0, 1}) - o;
-    return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+    return WorldAffine(*transform());
 }
 
 void SkeletonAnimation::Draw(DrawList& out) {
@@ -65,8 +63,7 @@ void SkeletonAnimation::Draw(DrawList& out) {
         return;
     out.Begin(sortingLayer, sortingOrder);
     // The tint brightens; it does not make transparent parts visible.
-    const Color add{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, 0};
-    DrawSkeleton(out, *skeleton_, SkeletonToWorld(), color, add);
+    DrawSkeleton(out, *skeleton_, SkeletonToWorld(), color, TintAdd(tint));
 }
 
 Vector2 SkeletonAnimation::BoneWorldPosition(const Bone& bone) const {
