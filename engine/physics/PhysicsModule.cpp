@@ -227,10 +227,11 @@ struct PhysicsModule::Impl : b2ContactListener, b2ContactFilter {
     Impl(PhysicsModule& m, Vector2 gravity) : self(m), world(ToB2(gravity)) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
-        records.reserve(1024);
-        pairs.reserve(1024);
-        transitions.reserve(1024);
-        map.Reserve(1024);
+        // Room for a street full of overlapping zombies before anything has to grow.
+        records.reserve(4096);
+        pairs.reserve(8192);
+        transitions.reserve(4096);
+        map.Reserve(8192);
         hits.reserve(256);
         found.reserve(256);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with a physics module, stepped one 50 Hz physics step per frame, and a
 // component that writes every contact call it hears into a shared log.
+#include "engine/Error.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsModule.h"
@@ -67,6 +68,12 @@ public:
         o->transform()->SetPosition(at);
         return o;
     }
+    GameObject* Find(const std::string& name) {
+        for (GameObject* o : h->objects())
+            if (o && o->name() == name)
+                return o;
+        return nullptr;
+    }
     // A body that floats (no gravity) with a box, and a recorder named like the object.
     GameObject* FloatingBox(const std::string& name, Vector2 at, Vector2 size, bool trigger,
                             RigidbodyType2D type = RigidbodyType2D::Dynamic) {
@@ -85,9 +92,9 @@ public:
         return o;
     }
 
+    std::vector<std::string> log; // outlives the engine, whose teardown still sends exits
     gmtest::Harness h;
     PhysicsModule& physics;
-    std::vector<std::string> log;
 };
 
 } // namespace physics_test
