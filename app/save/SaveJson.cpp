@@ -31,7 +31,9 @@ nlohmann::ordered_json ArrayOrNull(const nrbf::PlayerData& r, Member m, const Ar
 
 [[noreturn]] void Bad(std::string_view key, const std::string& expected,
                       const nlohmann::json& found) {
-    std::string shown = found.dump();
+    // Containers by kind only: printing a deeply nested one would recurse without bound.
+    std::string shown =
+        found.is_structured() ? std::string("an ") + found.type_name() : found.dump();
     if (shown.size() > 60) {
         shown = shown.substr(0, 57) + "...";
     }

@@ -191,6 +191,7 @@ TEST_F(SaveTool, BadInputLeavesNoOutputAndKeepsAnExistingOne) {
         {"out of range", "key 'brains': expected an integer from -2147483648 to 2147483647"},
         {"wrong type", "key 'unLockedWeapons[1]': expected true or false"},
         {"missing key", "missing key 'experience'"},
+        {"deeply nested value", "key 'brains': expected an integer"},
     };
     const ToolRun dump = Tool({"dump", Data("filled.dat")});
     nlohmann::json j = nlohmann::json::parse(dump.out);
@@ -215,6 +216,14 @@ TEST_F(SaveTool, BadInputLeavesNoOutputAndKeepsAnExistingOne) {
         nlohmann::json k = j;
         k.erase("experience");
         jsons.push_back(k.dump());
+    }
+    {
+        nlohmann::json k = j;
+        k.erase("brains");
+        std::string text = k.dump();
+        text.pop_back();
+        text += ",\"brains\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+        jsons.push_back(text);
     }
     ASSERT_EQ(jsons.size(), badJson.size());
     for (std::size_t i = 0; i < jsons.size(); ++i) {

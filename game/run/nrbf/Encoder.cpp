@@ -118,7 +118,8 @@ constexpr MemberType TypeOf(Member m) {
 void Encode(const PlayerData& r, std::vector<std::uint8_t>& out) {
     Check(r);
     out.clear();
-    out.reserve(512 + 4 * (r.levelWeapons.size() + r.lstStarstInLevels.Capacity()) +
+    // The fixed part (header, library, class records, list record) is under 1 KB.
+    out.reserve(1024 + 4 * (r.levelWeapons.size() + r.lstStarstInLevels.Capacity()) +
                 r.unLockedWeapons.size() + r.unlockedCharacters.size());
     Writer w(out);
 
