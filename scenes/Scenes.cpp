@@ -3,6 +3,7 @@
 #include "scenes/TestingScene.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ void RegisterAll(engine::Engine& e) {
 }
 
 void InstallModules(engine::Engine& e) {
+    if (!engine::PhysicsModule::Of(e))
+        engine::PhysicsModule::Install(e);
     if (!e.GetModule<engine::RenderModule>())
         e.AddModule(std::make_unique<engine::RenderModule>(e));
     if (!e.GetModule<engine::AudioModule>())

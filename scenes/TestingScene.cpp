@@ -2,6 +2,9 @@
 
 #include "engine/Hash.h"
 #include "engine/Summary.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsDemo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
@@ -87,7 +90,7 @@ private:
 // Walks between two edges, turning at each; switches skin each time it turns.
 class Walker : public Component {
 public:
-    float speed = 1.6f, minX = -6, maxX = 6;
+    float speed = 1.6f, minX = -7, maxX = 1;
     int turns = 0;
     void Start() override {
         anim_ = GetComponent<SkeletonAnimation>();
@@ -112,6 +115,38 @@ public:
 private:
     SkeletonAnimation* anim_ = nullptr;
     float dir_ = 1;
+};
+
+// Gives every collider under its object a drawing of its shape, once the bodies exist.
+class ColliderSkin : public Component {
+public:
+    void Start() override { Dress(transform()); }
+
+private:
+    static void Dress(Transform* t) {
+        GameObject* o = t->gameObject();
+        if (!o->GetComponent<Renderer>()) {
+            if (auto* box = o->GetComponent<BoxCollider2D>()) {
+                auto* r = o->AddComponent<ShapeRenderer>();
+                Vector2 size = box->size();
+                bool sensor = box->isTrigger();
+                Color c = sensor ? Color(1, 0.85f, 0.1f, 0.5f) : Color::FromRGB(0x8a6f52);
+                r->sortingOrder = sensor ? 5 : 0;
+                r->AddRoundedBox({0, 0}, size, std::min(size.x, size.y) * 0.2f,
+                                 Paint::Linear({0, size.y / 2}, {0, -size.y / 2}, Color::white(),
+                                               Color(0.7f, 0.7f, 0.75f, 1)));
+                r->SetColor(c);
+            } else if (auto* circle = o->GetComponent<CircleCollider2D>()) {
+                auto* r = o->AddComponent<ShapeRenderer>();
+                float rad = circle->radius();
+                r->AddEllipse({0, 0}, {rad, rad}, Paint::Solid(Color::FromRGB(0x6fb3d9)));
+                r->AddEllipse({rad * 0.3f, rad * 0.3f}, {rad * 0.25f, rad * 0.25f},
+                              Paint::Solid(Color(1, 1, 1, 0.5f)));
+            }
+        }
+        for (int i = 0; i < t->childCount(); ++i)
+            Dress(t->GetChild(i));
+    }
 };
 
 void BuildBackdrop(Engine& e) {
@@ -178,6 +213,7 @@ void BuildBackdrop(Engine& e) {
 
 void BuildTestingScene(Engine& e) {
     BuildBackdrop(e);
+    BuildPhysicsDemo(e, {6.0f, 4.2f}, false)->AddComponent<ColliderSkin>();
     GameObject* walker = e.CreateObject("Walker");
     walker->transform()->SetPosition({-3, 0, 0});
     auto* anim = walker->AddComponent<SkeletonAnimation>();
@@ -195,7 +231,7 @@ void BuildTestingScene(Engine& e) {
                                                        Paint::Solid(Color::FromRGB(0xffc94a)));
 
     GameObject* blinker = e.CreateObject("Blinker");
-    blinker->transform()->SetPosition({4, 2.6f, 0});
+    blinker->transform()->SetPosition({-1.5f, 2.6f, 0});
     blinker->AddComponent<Blinker>();
     auto* bulb = blinker->AddComponent<ShapeRenderer>();
     bulb->AddRoundedBox({0, -1.2f}, {0.12f, 2.6f}, 0.05f, Paint::Solid(Color::FromRGB(0x2a2a33)));
