@@ -558,6 +558,15 @@ Geometry ComputeGeometry(const Collider* c, const float size[3]) {
     return g;
 }
 
+// Every collider of the object and its descendants; index loops, as handlers run meanwhile.
+template <class F> void ForEachCollider(GameObject* o, F&& f) {
+    for (int i = 0; i < o->componentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(o->componentAt(i)))
+            f(c);
+    for (int i = 0; i < o->transform()->childCount(); ++i)
+        ForEachCollider(o->transform()->GetChild(i)->gameObject(), f);
+}
+
 void ApplyGeometry(b2Shape* shape, const Geometry& g) {
     if (shape->GetType() == b2Shape::e_polygon) {
         static_cast<b2PolygonShape*>(shape)->SetAsBox(g.v[3], g.v[4], b2Vec2(g.v[0], g.v[1]),
@@ -762,6 +771,12 @@ void PhysicsModule::EnsureBody(Rigidbody2D* rb) {
     rb->listIndex_ = static_cast<int>(bodies_.size());
     bodies_.push_back(rb);
     UpdateMass(rb);
+
+    // A body added to an object whose colliders are already in the world takes them over.
+    ForEachCollider(rb->gameObject(), [this, rb](Collider* c) {
+        if (c->inWorld() && c->attached_ != rb && c->GetComponentInParent<Rigidbody2D>() == rb)
+            ColliderRebuild(c);
+    });
 }
 
 void PhysicsModule::BodyEnabled(Rigidbody2D* rb) {
@@ -801,8 +816,16 @@ void PhysicsModule::BodyDisabled(Rigidbody2D* rb, bool deliverExits) {
 void PhysicsModule::BodyGone(Rigidbody2D* rb) {
     if (!rb->body_)
         return;
-    while (!rb->colliders_.empty())
-        ColliderDisabled(rb->colliders_.back(), false);
+    // Riders still in play (moved out from under the body since the last step) end their
+    // contacts and come back on their own; the others go with the body.
+    std::vector<Collider*> back; // rarely filled
+    while (!rb->colliders_.empty()) {
+        Collider* c = rb->colliders_.back();
+        bool stays = c->isActiveAndEnabled() && !c->gameObject()->destroyed();
+        ColliderDisabled(c, stays);
+        if (stays)
+            back.push_back(c);
+    }
     b2Body* b = rb->body_;
     impl_->Silently([this, b] { impl_->world.DestroyBody(b); });
     rb->body_ = nullptr;
@@ -812,6 +835,9 @@ void PhysicsModule::BodyGone(Rigidbody2D* rb) {
     bodies_.pop_back();
     rb->listIndex_ = -1;
     rb->module_ = nullptr;
+    for (size_t k = 0; k < back.size(); ++k)
+        if (back[k]->isActiveAndEnabled() && back[k]->GetComponentInParent<Rigidbody2D>() != rb)
+            ColliderEnabled(back[k]);
 }
 
 void PhysicsModule::BodyTypeChanged(Rigidbody2D* rb) {

@@ -60,6 +60,34 @@ TEST_F(PhysicsTest, ChildAndStaticCollidersFollowTheirTransforms) {
     EXPECT_EQ(c[0]->gameObject(), child);
 }
 
+TEST_F(PhysicsTest, BodiesTakeOverAndGiveBackColliders) {
+    // A body added at run time carries the colliders that were static until then.
+    GameObject* o = Make("Crate", {0, 0});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    Step(10);
+    EXPECT_LT(o->transform()->position().y, -0.1f);
+    Collider* c[2];
+    EXPECT_EQ(physics.OverlapPointAll(o->transform()->position(), c), 1);
+
+    // A child taken out from under a body that is destroyed in the same frame stays in.
+    GameObject* parent = Make("Holder", {5, 0});
+    parent->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    GameObject* child = h->CreateObject("Held", parent->transform());
+    auto* held = child->AddComponent<CircleCollider2D>(0.5f);
+    EXPECT_EQ(held->attachedRigidbody(), parent->GetComponent<Rigidbody2D>());
+    child->transform()->SetParent(nullptr);
+    h->Destroy(parent);
+    h->time().timeScale = 0; // the body goes at the end of a frame with no step before it
+    h.Frame();
+    h->time().timeScale = 1;
+    EXPECT_TRUE(held->inWorld());
+    EXPECT_EQ(held->attachedRigidbody(), nullptr);
+    EXPECT_EQ(physics.OverlapPointAll({5, 0}, c), 1);
+}
+
 TEST_F(PhysicsTest, ShapesFollowScaleAndBoundsAreEmptyOutsideTheWorld) {
     GameObject* o = Make("Case", {1, 2});
     auto* box = o->AddComponent<BoxCollider2D>(Vector2{2, 1}, Vector2{1, 0});
