@@ -82,8 +82,15 @@ void Skeleton::SetSkin(const Skin* skin) {
     skin_ = skin;
     for (size_t i = 0; i < slots.size(); ++i) {
         Slot& s = slots[i];
-        if (s.attachment)
-            s.attachment = GetAttachment(static_cast<int>(i), s.attachment->nameId);
+        const int slot = static_cast<int>(i);
+        if (s.attachment) {
+            s.attachment = GetAttachment(slot, s.attachment->nameId);
+        } else if (skin_ && s.data->attachmentNameId >= 0) {
+            // A part only this skin draws (a cape) appears with it.
+            const int a = skin_->Find(slot, s.data->attachmentNameId);
+            if (a >= 0)
+                s.attachment = &data_->attachments[static_cast<size_t>(a)];
+        }
     }
 }
 

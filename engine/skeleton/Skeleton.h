@@ -64,8 +64,9 @@ public:
 
     // Wears a skin by name; "" or "default" wears the default skin only. Each slot's shown
     // attachment is looked up again by its name in the new skin (then the default skin); a
-    // slot whose attachment the new skin does not have is emptied. An unknown name logs an
-    // error naming the skeleton and the skin, and changes nothing.
+    // slot whose attachment the new skin does not have is emptied, and an empty slot whose
+    // setup attachment the new skin itself has (not through the default) shows it. An unknown
+    // name logs an error naming the skeleton and the skin, and changes nothing.
     bool SetSkin(std::string_view skinName);
     void SetSkin(const Skin* skin);
     const Skin* skin() const { return skin_; } // nullptr: default skin only

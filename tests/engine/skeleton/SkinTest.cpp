@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonDraw.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -49,6 +50,26 @@ TEST(SkeletonSkins, SwitchingSkinLooksAttachmentsUpByNameWithDefaultFallback) {
     EXPECT_STREQ(ShownName(s, "b"), ""); // another skin's attachment is never kept
     s.SetSlotsToSetupPose();
     EXPECT_STREQ(ShownName(s, "b"), "dot");
+}
+
+TEST(SkeletonSkins, PartOnlyASkinDrawsAppearsWhenWornAndHiddenPartsStayHidden) {
+    // Slot c's setup attachment "cape" exists only in the zombie skin.
+    nlohmann::json j = nlohmann::json::parse(skeltest::kChain);
+    j["slots"].push_back({{"name", "c"}, {"bone", "lower"}, {"attachment", "cape"}});
+    j["skins"][1]["attachments"].push_back(nlohmann::json::parse(
+        R"({"slot": "c", "name": "cape", "shapes": [{"type": "ellipse", "rx": 1, "ry": 1, "fill": "#ff00ff"}]})"));
+    j["animations"][7].erase("drawOrder");
+    auto d = SkeletonJson::Parse(j.dump(), "fixture.json");
+    Skeleton s(d);
+    EXPECT_STREQ(ShownName(s, "c"), "");
+    s.SetSkin("zombie");
+    EXPECT_STREQ(ShownName(s, "c"), "cape");
+    s.SetAttachment("b", ""); // the game hides a default part
+    s.SetSkin("");
+    EXPECT_STREQ(ShownName(s, "c"), "");
+    s.SetSkin("zombie");
+    EXPECT_STREQ(ShownName(s, "c"), "cape");
+    EXPECT_STREQ(ShownName(s, "b"), ""); // not brought back by a skin change
 }
 
 TEST(SkeletonSkins, BadNamesAreReportedAndChangeNothing) {
