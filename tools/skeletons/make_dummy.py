@@ -87,7 +87,7 @@ SLOTS = [
     ("pieDerecho", "pieDerecho", "pieDerecho"),
     ("torso", "torso", "torso"),
     ("cinturon", "cadera", "cinturon"),
-    ("vendas", "torso", None),
+    ("vendas", "torso", "vendas"),  # drawn only by the mummy skin
     ("cuello", "cuello", "cuello"),
     ("cabeza", "cabeza", "cabeza"),
     ("mandibula", "mandibula", "mandibula"),
@@ -97,7 +97,7 @@ SLOTS = [
     ("ceja", "cabeza", "ceja"),
     ("nariz", "cabeza", "nariz"),
     ("boca", "mandibula", "boca"),
-    ("cerebro", "cerebro", None),
+    ("cerebro", "cerebro", "cerebro"),  # drawn only by the zombie skin
     ("brazoDerecho", "brazoDerecho", "brazoDerecho"),
     ("antebrazoDerecho", "antebrazoDerecho", "antebrazoDerecho"),
     ("socaloArmaDerecha", "huesoArmaDerecha", "pistola"),
@@ -234,13 +234,13 @@ def build():
                          "outline": outline(width=0.012)},
                         {"type": "polygon", "points": [[-0.12, -0.04], [0.05, -0.03], [0.05, 0.03], [-0.12, 0.02]],
                          "fill": "#6b4524", "outline": outline(width=0.012)}]))
-    default.append(att("cerebro", "cerebro", [{"type": "ellipse", "x": -0.01, "y": 1.94, "rx": 0.12, "ry": 0.06,
-                                               "fill": "#e88aa4", "outline": outline()},
-                                              {"type": "line", "points": [[-0.08, 1.94], [-0.03, 1.96], [0.02, 1.93], [0.07, 1.95]],
-                                               "width": 0.01, "color": "#a04a62"}], world_space=True))
 
     zombie = body_skin("zombie", "#8fbf6a", "#6b7f3a", "#40404c", "#40404c", "#2a2a30")
     zombie = [a for a in zombie if a["slot"] in ("cabeza", "cuello", "mandibula", "nariz", "antebrazoIzquierdo", "torso")]
+    zombie.append(att("cerebro", "cerebro", [{"type": "ellipse", "x": -0.01, "y": 1.94, "rx": 0.12, "ry": 0.06,
+                                               "fill": "#e88aa4", "outline": outline()},
+                                              {"type": "line", "points": [[-0.08, 1.94], [-0.03, 1.96], [0.02, 1.93], [0.07, 1.95]],
+                                               "width": 0.01, "color": "#a04a62"}], world_space=True))
     zombie.append(att("antebrazoDerecho", "antebrazoDerecho", [capsule(0.27, 0.085, "#8fbf6a")]))
     zombie.append(att("socaloManoDerecha", "manoCerrada", [{"type": "ellipse", "x": 0.04, "y": 0, "rx": 0.055, "ry": 0.05,
                                                             "fill": "#8fbf6a", "outline": outline()}]))
@@ -304,7 +304,9 @@ def build():
          "slots": [{"slot": "torso", "color": [{"t": 0, "color": "#ffffff"}, {"t": 0.05, "color": "#ff6060"},
                                                {"t": 0.35, "color": "#ffffff"}]},
                    {"slot": "cabeza", "color": [{"t": 0, "color": "#ffffff"}, {"t": 0.05, "color": "#ff6060"},
-                                                {"t": 0.35, "color": "#ffffff"}]}]},
+                                                {"t": 0.35, "color": "#ffffff"}]},
+                   {"slot": "mandibula", "color": [{"t": 0, "color": "#ffffff"}, {"t": 0.05, "color": "#ff6060"},
+                                                   {"t": 0.35, "color": "#ffffff"}]}]},
         {"name": "muerte", "duration": 1.2, "bones": [
             {"bone": "cadera", "rotate": rot((0, 0, None), (0.6, -84, [0.5, 0, 1, 1]), (1.2, -90, None)),
              "translate": [{"t": 0, "x": 0, "y": 0}, {"t": 0.6, "x": -0.3, "y": -0.72, "curve": [0.5, 0, 1, 1]},
