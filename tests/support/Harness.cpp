@@ -1,5 +1,7 @@
 #include "tests/support/Harness.h"
 
+#include "engine/audio/AudioModule.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
@@ -32,6 +34,8 @@ Harness::Harness(uint64_t seed) {
     cfg.seed = seed;
     cfg.headless = true;
     engine_ = std::make_unique<engine::Engine>(cfg);
+    // Installed up front: a source's Awake inside another module's hook must not add one.
+    engine::AudioModule::For(*engine_);
 }
 
 Harness::Harness(void (*registerScenes)(engine::Engine&), const std::string& scene, uint64_t seed)
