@@ -157,8 +157,13 @@ private:
     std::vector<bool> keyed_;
 };
 
+// The containers are fixed once loaded (instances point into them); values may change.
 class SkeletonData {
 public:
+    SkeletonData() = default;
+    SkeletonData(const SkeletonData&) = delete;
+    SkeletonData& operator=(const SkeletonData&) = delete;
+
     std::string name;     // "name" in the file, else the file name without extension
     std::string fileName; // as loaded, for messages
     std::vector<BoneData> bones;
