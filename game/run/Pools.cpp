@@ -55,18 +55,17 @@ void Pools::Register(const std::type_info& type, std::unique_ptr<IPool> pool) {
 void Pools::free(IPooleable* value) {
     if (!value)
         throw engine::GameError("Object cannot be null.");
+    IPool* pool = Find(typeid(*value));
+    if (!pool)
+        return;
     if (!value->madeByPool_) {
-        // The caller made it and owns its memory: reset it as the pool would, keep it out,
-        // whether or not a pool of its kind exists yet.
+        // The caller made it and owns its memory: reset it as the pool would, keep it out.
         if (value->inPool_)
             return;
         value->Reset();
         ++value->poolGeneration_;
         return;
     }
-    IPool* pool = Find(typeid(*value));
-    if (!pool)
-        return;
     pool->free(value);
 }
 
