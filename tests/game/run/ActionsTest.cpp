@@ -341,6 +341,7 @@ TEST_F(ActionsTest, ResetSequenceHandsItsChildrenBackAndHoldsTheDummy) {
 }
 
 TEST_F(ActionsTest, ActionsTheCallerMadeAreResetButNeverEnterAPool) {
+    Pools::get<Delay>(); // a pool of the kind exists, as in a run (freeing without one is a no-op)
     Delay own(0.25f);
     Actions::AddAction(&own);
     Actions::Update(0.25f);
