@@ -13,6 +13,11 @@ public:
                             WeaponTypes lastDamageCausedBy) = 0;
     virtual void Heal(float quantity) = 0;
     virtual void SetWeapon(IWeapon* weapon) = 0;
+    // True from the entity's death until it is recycled: no longer a target for shots and
+    // explosions (a zombie's IsDying()).
+    virtual bool IsDying() const { return false; }
+    // The death animation has started (a zombie's `dead`; the spray cone tests this one).
+    virtual bool isDead() const { return IsDying(); }
 
 protected:
     ~IEntity() = default;

@@ -3,6 +3,7 @@
 #include "game/shared/Enums.h"
 
 #include <cstdint>
+#include <span>
 
 namespace game {
 
@@ -23,6 +24,10 @@ public:
     virtual int& bigZombieKills() = 0;
     virtual int& totalKills() = 0;
     virtual int& oneRunKillRecord() = 0;
+    // Upgrade level per weapon (indexed by WeaponTypes) and the weapons the player has
+    // unlocked; empty when the store keeps none.
+    virtual std::span<int> levelWeapons() { return {}; }
+    virtual std::span<bool> unLockedWeapons() { return {}; }
 
     // Writes the whole record.
     virtual void Save() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // What the run controller uses of the in-run HUD and its widgets.
+#include "engine/Delegate.h"
 #include "game/shared/EventArgs.h"
 
 namespace engine {
@@ -43,6 +44,17 @@ public:
 
 protected:
     ~IFillImage() = default;
+};
+
+// The continue offer shown when the player's health runs out (on the run controller's
+// continuePopup object). Exactly one of the two actions is called when the offer is resolved.
+class IContinuePopup {
+public:
+    using Action = engine::Delegate<void()>;
+    virtual void Show(Action onPopupClosed, Action onContinueBuyed) = 0;
+
+protected:
+    ~IContinuePopup() = default;
 };
 
 // The HUD root.

@@ -4,8 +4,9 @@
 #include "game/shared/EventArgs.h"
 
 namespace engine {
+class Collider;
 class Component;
-}
+} // namespace engine
 
 namespace game {
 
@@ -49,6 +50,11 @@ public:
     virtual void CheckAirstrike(int combo) = 0;
     // True while the air strike's rain falls.
     virtual bool raining() const = 0;
+    // The transformed player touches a zombie (every physics step of the contact; the
+    // controller limits the rate).
+    virtual void MeleeAttack(engine::Collider* zombie) { (void)zombie; }
+    // The revive after an accepted continue: an air strike at the player's position.
+    virtual void AirStrikeToContinue() {}
 
 protected:
     ~ISuperAttacksController() = default;
