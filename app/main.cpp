@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
         if (!audio->AttachDevice(std::make_unique<platform::SdlAudioDevice>()))
             engine::Log::Warning("No audio device; playing silently");
         double limit = o.seconds;
+        auto w0 = std::chrono::steady_clock::now();
         while (!e.quitRequested()) {
             if (!window.PollEvents(e))
                 break;
@@ -158,7 +159,16 @@ int main(int argc, char** argv) {
             if (limit > 0 && e.time().unscaledTime >= limit)
                 break;
         }
+        double wallWindow =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        engine::Log::Info("%lld frames in %.1f s (%.1f fps, renderer %s)",
+                          static_cast<long long>(e.time().frameCount), wallWindow,
+                          wallWindow > 0 ? static_cast<double>(e.time().frameCount) / wallWindow
+                                         : 0.0,
+                          backend->name());
         e.prefs().Save();
+        render->SetBackend(nullptr);
+        audio->DetachDevice();
         return 0;
     }
 
