@@ -85,12 +85,12 @@ void Button::Update() {
     }
 }
 
-void Button::OnDeactivated() {
+void Button::OnDeactivated(bool destroying) {
     // A button hidden while held can no longer be let go by the player: release it now.
-    if (holders_ != 0) {
-        holders_ = 0;
+    const bool wasHeld = holders_ != 0;
+    holders_ = 0;
+    if (wasHeld && !destroying)
         onRelease.Raise();
-    }
 }
 
 } // namespace engine::ui

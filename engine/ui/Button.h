@@ -45,7 +45,7 @@ public:
     uint32_t actionRevision = 0;
 
 protected:
-    void OnDeactivated() override;
+    void OnDeactivated(bool destroying) override;
 
 private:
     static constexpr uint32_t kKeyBit = 1u << 31;

@@ -17,6 +17,7 @@ enum EditKey { kNone = 0, kBackspace, kDelete, kLeft, kRight };
 } // namespace
 
 InputField::InputField() {
+    looks.pressedScale = 1;
     text_.reserve(64);
     before_.reserve(64);
 }
@@ -71,9 +72,11 @@ void InputField::OnPointerClick(const PointerEvent& e) {
         return;
     // Caret where the field was pressed, against the text's last layout.
     auto* rt = textComponent->GetComponent<RectTransform>();
-    if (rt && rt->laidOut() && !text_.empty()) {
+    if (rt && rt->laidOut() && !text_.empty() && ui_) {
         Vector2 l = rt->ScreenToLocal(e.position);
         const Rect& r = rt->rect();
+        const float ppu = std::sqrt(std::fabs(rt->screenMatrix().Determinant()));
+        textComponent->EnsureLayout(ui_->fonts(), {r.w, r.h}, ppu);
         caret_ = static_cast<int>(textComponent->layout().ByteAt({l.x - r.x, l.y - r.y}));
         if (caret_ > static_cast<int>(text_.size()))
             caret_ = static_cast<int>(text_.size());
@@ -90,7 +93,11 @@ void InputField::OnBlur() {
     StopEditing(false);
 }
 
-void InputField::OnDeactivated() {
+void InputField::OnDeactivated(bool destroying) {
+    if (destroying) {
+        editing_ = false; // its texts may be gone already
+        return;
+    }
     StopEditing(false);
 }
 

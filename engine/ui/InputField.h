@@ -51,7 +51,7 @@ public:
     void ProcessKeys(const Input& in, float unscaledDt);
 
 protected:
-    void OnDeactivated() override;
+    void OnDeactivated(bool destroying) override;
 
 private:
     bool Accepts(uint32_t cp) const;

@@ -7,6 +7,13 @@
 
 namespace engine::ui {
 
+ScrollView::ScrollView() {
+    navigable = false;
+    // The viewport neither shrinks nor darkens under the finger.
+    looks.pressed = looks.focused = looks.normal;
+    looks.pressedScale = looks.focusedScale = 1;
+}
+
 float ScrollView::position() const {
     return content ? content->anchoredPosition().x : 0.0f;
 }

@@ -28,7 +28,7 @@ public:
     // Raised when a snap settles on a different page.
     Event<int> onPageChanged;
 
-    ScrollView() { navigable = false; }
+    ScrollView();
 
     int page() const;
     int pageCount() const;

@@ -46,7 +46,7 @@ void Selectable::OnEnable() {
 }
 
 void Selectable::OnDisable() {
-    OnDeactivated();
+    OnDeactivated(gameObject()->destroyed());
     if (ui_)
         ui_->Forget(this);
     pressMask = overMask = 0;

@@ -104,8 +104,10 @@ public:
     float VisualScale() const override { return scale_; }
 
 protected:
-    // Called from OnDisable before the module forgets the widget (release held state).
-    virtual void OnDeactivated() {}
+    // Called from OnDisable before the module forgets the widget, to drop held state. While
+    // the object is being destroyed (destroying), other objects may be gone already: touch
+    // none and raise no events then.
+    virtual void OnDeactivated(bool /*destroying*/) {}
     // A short pressed look after a keyboard submit.
     void FlashPressed() { flash_ = 0.12f; }
 

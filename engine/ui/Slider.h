@@ -28,6 +28,10 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
 
+    Slider() {
+        // The track stays put under the finger; the handle (target graphic) shows the state.
+        looks.pressedScale = 1;
+    }
     bool CanDrag() const override { return true; }
     bool DragsImmediately() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override;
