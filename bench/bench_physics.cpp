@@ -112,6 +112,7 @@ void BM_Ours(benchmark::State& state) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     allocs = gmtest::ThreadAllocationCount() - allocs;
     state.counters["pairs"] = physics.contactPairCount();
+    state.counters["contacts"] = physics.world().GetContactCount();
     Record(state, "ours/" + std::to_string(lay.n), seconds, allocs);
     engine.reset();
     std::filesystem::remove_all(dir);

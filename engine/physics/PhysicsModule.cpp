@@ -580,6 +580,16 @@ void ApplyGeometry(b2Shape* shape, const Geometry& g) {
 
 } // namespace
 
+// Pairs a refilter or a type change let meet again are otherwise only looked for at the end of
+// the next step, so they would begin a step late; re-placing the body has Box2D look for them
+// at the start of the step.
+namespace {
+void FindPairsNextStep(b2Body* b) {
+    if (b->IsEnabled())
+        b->SetTransform(b->GetPosition(), b->GetAngle());
+}
+} // namespace
+
 // ---------------------------------------------------------------- module
 
 PhysicsModule::PhysicsModule(Engine& engine)
@@ -633,8 +643,10 @@ void PhysicsModule::SetGravity(Vector2 g) {
 void PhysicsModule::IgnoreLayerCollision(int a, int b, bool ignore) {
     settings_.SetCollides(a, b, !ignore);
     for (Collider* c : colliders_)
-        if (c->layer_ == a || c->layer_ == b)
+        if (c->layer_ == a || c->layer_ == b) {
             c->fixture_->Refilter();
+            FindPairsNextStep(c->body_);
+        }
 }
 
 int PhysicsModule::bodyCount() const {
@@ -682,6 +694,7 @@ void PhysicsModule::OnFixedStep(float dt) {
         if (layer != c->layer_) {
             c->layer_ = layer;
             c->fixture_->Refilter();
+            FindPairsNextStep(c->body_);
         }
         if (c->transform()->version() != c->syncedVersion_) {
             if (c->transform()->parent() != c->syncedParent_) {
@@ -854,6 +867,7 @@ void PhysicsModule::BodyTypeChanged(Rigidbody2D* rb) {
     if (!rb->body_)
         return;
     impl_->Silently([b, type] { b->SetType(type); });
+    FindPairsNextStep(b);
     UpdateMass(rb);
 }
 

@@ -9,6 +9,10 @@
 // comes back). Forces act on the next physics step; outside the world (inactive object or
 // no physics module) they are dropped. Disabling the component takes the body and its
 // colliders out of the world (exits are sent) while keeping its state.
+//
+// Box2D lets two shapes meet only when one of their bodies is dynamic: kinematic and static
+// bodies (and colliders without a body) never touch or trigger each other. A trigger that must
+// notice static things rides on a Dynamic body with gravity scale 0.
 #include "engine/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 

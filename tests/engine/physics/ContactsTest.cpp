@@ -72,6 +72,14 @@ const Case kCases[] = {
       {[](Scene& s) { s.mover->GetComponent<Rigidbody2D>()->SetEnabled(false); }, kExit},
       {nullptr, {}},
       {[](Scene& s) { s.mover->GetComponent<Rigidbody2D>()->SetEnabled(true); }, kEnter}}},
+    {"body type changed while overlapping: exits now, enters again on the next step",
+     {{[](Scene& s) { s.In(); }, kEnter},
+      {[](Scene& s) {
+           s.mover->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+           s.mover->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+       },
+       Cat(kExit, kEnter)},
+      {nullptr, kStay}}},
     {"object destroyed inside its own enter handler: the other side hears the exit once",
      {{[](Scene& s) {
            s.MoverRec()->onEvent = [](Recorder& r, const char* e, Collider*) {
@@ -207,6 +215,18 @@ TEST_F(PhysicsTest, LayerChangeEndsContactsTheMatrixForbids) {
               (std::vector<std::string>{"Player TriggerExit Zombie", "Zombie TriggerExit Player"}));
     Step(2);
     EXPECT_TRUE(Take().empty());
+
+    // The matrix itself may change at run time too.
+    z->SetLayer(enemies);
+    Step();
+    EXPECT_EQ(Take().size(), 2u);
+    physics.IgnoreLayerCollision(enemies, player);
+    Step();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"Player TriggerExit Zombie", "Zombie TriggerExit Player"}));
+    physics.IgnoreLayerCollision(enemies, player, false);
+    Step();
+    EXPECT_EQ(Take().size(), 2u);
 }
 
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsMeet) {
