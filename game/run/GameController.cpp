@@ -119,7 +119,7 @@ void GameController::Start() {
     gameStarted = true;
 
     if (saveData && saveData->skin() == static_cast<int>(CharacterType::Normal) && uiController)
-        SetActive(uiController->SuperAttacksButton(), false);
+        SetActive(uiController->GetSuperAttacksButton(), false);
     if (achievements)
         achievements->Load([](bool) {});
     SetActive(continuePopup, true);
@@ -157,15 +157,15 @@ void GameController::WireEvents() {
         airStrikeId_ = UIEvents->AddOnAirStrikeButtonPressed(
             IUIButtons::Handler::Bind<&ISuperAttacksController::AirStrike>(superAttacksController));
     if (uiController) {
-        if (ICounter* kills = uiController->KillCounter())
+        if (ICounter* kills = uiController->GetKillCounter())
             OnEnemyKillsChanged.Add<&ICounter::UpdateCounter>(kills);
         if (Player) {
-            if (ICounter* ammo = uiController->AmmoCounter())
+            if (ICounter* ammo = uiController->GetAmmoCounter())
                 Player->OnAmmoChanged().Add<&ICounter::UpdateCounter>(ammo);
-            if (IPickButton* pick = uiController->PickupButton())
+            if (IPickButton* pick = uiController->GetPickupButton())
                 Player->OnPickupButtonStateChange().Add<&IPickButton::UpdateButton>(pick);
         }
-        if (IComboDisplay* combo = uiController->ComboGroup())
+        if (IComboDisplay* combo = uiController->GetComboGroup())
             OnPlayerDeath.Add<&IComboDisplay::onPlayerDeath>(combo);
     }
     eventsWired = true;
@@ -311,7 +311,7 @@ void GameController::incrementCombo(int quantity) {
     if (!superAttacksController || !superAttacksController->raining())
         currenctComboAirStrike += quantity;
     if (uiController)
-        if (IComboDisplay* combo = uiController->ComboGroup())
+        if (IComboDisplay* combo = uiController->GetComboGroup())
             combo->SetCombo(currentCombo);
     if (superAttacksController)
         superAttacksController->CheckAirstrike(currenctComboAirStrike);
@@ -330,7 +330,7 @@ void GameController::CheckCombo() {
     currentCombo = 0;
     currenctComboAirStrike = 0;
     if (uiController)
-        if (IComboDisplay* combo = uiController->ComboGroup())
+        if (IComboDisplay* combo = uiController->GetComboGroup())
             combo->SetCombo(0);
     OnComboReset.Raise(this, EventArgs::Empty());
 }
@@ -447,7 +447,7 @@ void GameController::InitGameOver(bool win) {
     UnwireGameInput();
     SetActive(GameUI, false);
     if (uiController)
-        SetActive(uiController->EnemyBossHealthBar(), false);
+        SetActive(uiController->GetEnemyBossHealthBar(), false);
     Actions::AddAction(Actions::Sequence(
         {Actions::Delay(3.0f), Actions::Run([this, win] { ShowDeadPanel(false, win); })}));
 }
@@ -590,7 +590,7 @@ void GameController::CheckDebugKeyBindings() {
         CheckCombo();
     }
     if (in.GetKeyDown(Key::S) && uiController)
-        SetActive(uiController->SuperAttacksButton(), true);
+        SetActive(uiController->GetSuperAttacksButton(), true);
     if (Player) {
         if (in.GetKeyDown(Key::H))
             Player->Heal(10);

@@ -3,6 +3,7 @@
 #include "game/shared/Enums.h"
 
 #include <cstdint>
+#include <vector>
 #include <span>
 
 namespace game {
@@ -24,6 +25,9 @@ public:
     virtual int& bigZombieKills() = 0;
     virtual int& totalKills() = 0;
     virtual int& oneRunKillRecord() = 0;
+    // Stars won in each story level, by level index (0 none, else 1 to 3); nullptr when the
+    // store keeps no such list.
+    virtual std::vector<int>* lstStarstInLevels() { return nullptr; }
     // Upgrade level per weapon (indexed by WeaponTypes) and the weapons the player has
     // unlocked; empty when the store keeps none.
     virtual std::span<int> levelWeapons() { return {}; }

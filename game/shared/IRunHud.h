@@ -20,6 +20,9 @@ protected:
 class IPickButton {
 public:
     virtual void UpdateButton(Sender sender, const PickupButtonChangeEventArgs& e) = 0;
+    // The HUD lets a pick-up press through only while this holds (the player's pick-up
+    // button keeps it equal to the last UpdateButton).
+    virtual bool IsEnabled() const { return true; }
 
 protected:
     ~IPickButton() = default;
@@ -57,15 +60,16 @@ protected:
     ~IContinuePopup() = default;
 };
 
-// The HUD root.
+// The HUD root. The getters read the HUD's designer references of the same names (nullptr
+// when not set).
 class IRunHud {
 public:
-    virtual ICounter* KillCounter() = 0;
-    virtual ICounter* AmmoCounter() = 0;
-    virtual IPickButton* PickupButton() = 0;
-    virtual IComboDisplay* ComboGroup() = 0;
-    virtual engine::GameObject* SuperAttacksButton() = 0;
-    virtual engine::GameObject* EnemyBossHealthBar() = 0;
+    virtual ICounter* GetKillCounter() = 0;
+    virtual ICounter* GetAmmoCounter() = 0;
+    virtual IPickButton* GetPickupButton() = 0;
+    virtual IComboDisplay* GetComboGroup() = 0;
+    virtual engine::GameObject* GetSuperAttacksButton() = 0;
+    virtual engine::GameObject* GetEnemyBossHealthBar() = 0;
     // The end-of-run display; a story win is rated and stored by the panel itself.
     virtual void ShowGameOverPanel(GameTypes gameType, bool win, int kills, int coins, float health,
                                    float maxHealth) = 0;

@@ -3,6 +3,8 @@
 // of the component that implements it.
 #include "game/shared/EventArgs.h"
 
+#include <string_view>
+
 namespace engine {
 class Collider;
 class Component;
@@ -73,6 +75,8 @@ class ISceneFlow {
 public:
     // Records scene (a SceneNames value) as the one the loading scene opens next.
     virtual void GoNextScene(int scene) = 0;
+    // The name of the scene the loading scene opens next; empty when nothing is recorded.
+    virtual std::string_view ObtainNextScene() { return {}; }
 
 protected:
     ~ISceneFlow() = default;

@@ -25,6 +25,9 @@ public:
     virtual bool isUndamaged() const = 0;
     virtual float health() const = 0;
     virtual float MaxHealth() const = 0;
+    // The run is lost for the character (its `dead` flag). A player that does not keep the
+    // flag reads as dead once its health is gone.
+    virtual bool IsDead() const { return health() <= 0; }
     // Developer builds only (the debug keys).
     virtual void SetHealth(float health) = 0;
     // The player's skeleton-animation component, dressed by the skin manager.

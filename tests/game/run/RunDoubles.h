@@ -173,12 +173,12 @@ struct FakeHud : Recorder, IRunHud {
     FakeCombo combo;
     engine::GameObject* superAttacksButton = nullptr;
     engine::GameObject* bossBar = nullptr;
-    ICounter* KillCounter() override { return &kills; }
-    ICounter* AmmoCounter() override { return &ammo; }
-    IPickButton* PickupButton() override { return &pick; }
-    IComboDisplay* ComboGroup() override { return &combo; }
-    engine::GameObject* SuperAttacksButton() override { return superAttacksButton; }
-    engine::GameObject* EnemyBossHealthBar() override { return bossBar; }
+    ICounter* GetKillCounter() override { return &kills; }
+    ICounter* GetAmmoCounter() override { return &ammo; }
+    IPickButton* GetPickupButton() override { return &pick; }
+    IComboDisplay* GetComboGroup() override { return &combo; }
+    engine::GameObject* GetSuperAttacksButton() override { return superAttacksButton; }
+    engine::GameObject* GetEnemyBossHealthBar() override { return bossBar; }
     void ShowGameOverPanel(GameTypes type, bool win, int k, int coins, float health,
                            float maxHealth) override {
         Log("hud.ShowGameOverPanel type=" + std::to_string(static_cast<int>(type)) +
