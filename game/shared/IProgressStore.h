@@ -25,9 +25,11 @@ public:
     virtual int& bigZombieKills() = 0;
     virtual int& totalKills() = 0;
     virtual int& oneRunKillRecord() = 0;
-    // Stars won in each story level, by level index (0 none, else 1 to 3); nullptr when the
-    // store keeps no such list.
-    virtual std::vector<int>* lstStarstInLevels() { return nullptr; }
+    // lstStarstInLevels: the stars won in a story level, by level index (0 none yet, else 1 to
+    // 3). Reading past the end of the list gives 0; writing past it first extends the list
+    // with zeros; a negative level is ignored. A store that keeps no list reads 0 throughout.
+    virtual int GetStarsInLevel(int /*level*/) { return 0; }
+    virtual void SetStarsInLevel(int /*level*/, int /*stars*/) {}
     // Upgrade level per weapon (indexed by WeaponTypes) and the weapons the player has
     // unlocked; empty when the store keeps none.
     virtual std::span<int> levelWeapons() { return {}; }
