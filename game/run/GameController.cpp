@@ -101,8 +101,8 @@ void GameController::Start() {
             skinManager->SetSkin(saveData->skin());
     }
     if (BackgroundController) {
-        if (sessionData && sessionData->gameType() == GameTypes::Story)
-            BackgroundController->SetBackground(sessionData->ActualArea());
+        if (sessionData && sessionData->GetGameType() == GameTypes::Story)
+            BackgroundController->SetBackground(sessionData->GetActualArea());
         else if (saveData)
             BackgroundController->SetBackground(saveData->skin());
     }
@@ -228,15 +228,15 @@ void GameController::AddMoreBrainsAndSavePlayerData(int amount) {
 void GameController::SaveSoundSettings(float volume, float music) {
     if (!saveData)
         return;
-    saveData->SetSoundLevel(volume);
-    saveData->SetMusicLevel(music);
+    saveData->StoreSoundLevel(volume);
+    saveData->StoreMusicLevel(music);
 }
 
 void GameController::LoadSoundSettings() {
     if (!saveData || !SoundController)
         return;
-    SoundController->AdjustSound(saveData->GetSoundLevel());
-    SoundController->AdjustMusic(saveData->GetMusicLevel());
+    SoundController->AdjustSound(saveData->StoredSoundLevel());
+    SoundController->AdjustMusic(saveData->StoredMusicLevel());
 }
 
 // ------------------------------------------------------------------ properties
@@ -436,7 +436,7 @@ void GameController::InitGameOver(bool win) {
     endSequenceStarted_ = true;
 
     if (win && saveData && sessionData)
-        saveData->UnlockLevel(sessionData->ActualStoryLevel());
+        saveData->UnlockLevel(sessionData->GetActualStoryLevel());
     OnPlayerDeath.Raise(this, EventArgs::Empty());
     if (Player)
         Player->MoveLeft(nullptr, ButtonEventArgs(false));
@@ -486,7 +486,7 @@ void GameController::ShowDeadPanel(bool param, bool win) {
 
 void GameController::ShowGameOverPanelAndBanner(bool win) {
     if (uiController) {
-        const GameTypes type = sessionData ? sessionData->gameType() : GameTypes::Endless;
+        const GameTypes type = sessionData ? sessionData->GetGameType() : GameTypes::Endless;
         const float health = Player ? Player->health() : 0.0f;
         const float maxHealth = Player ? Player->MaxHealth() : 0.0f;
         uiController->ShowGameOverPanel(type, win, Zombieskilled(), BrainsPickedUp(), health,

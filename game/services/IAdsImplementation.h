@@ -25,6 +25,9 @@ public:
     // callback when the reward is earned, cancelCallback when it is not.
     virtual void ShowRewarded(std::string_view placementId, Callback callback,
                               Callback cancelCallback) = 0;
+    // Tells the Android side that a story level was finished (once, when it unlocks the next).
+    // A service that has no such report leaves it empty.
+    virtual void LogLevelEnded(int /*level*/) {}
 
 protected:
     ~IAdsImplementation() = default;

@@ -3,8 +3,8 @@
 #include "game/shared/Enums.h"
 
 #include <cstdint>
-#include <vector>
 #include <span>
+#include <vector>
 
 namespace game {
 
@@ -39,21 +39,23 @@ public:
     virtual void Save() = 0;
     // Unlocks the story level after levelFinished when it is the highest one unlocked.
     virtual void UnlockLevel(int levelFinished) = 0;
-    virtual float GetSoundLevel() = 0;
-    virtual float GetMusicLevel() = 0;
-    virtual void SetSoundLevel(float volume) = 0;
-    virtual void SetMusicLevel(float music) = 0;
+    // The stored volumes; named apart from SaveData's static GetSoundLevel() and the others,
+    // since a static member cannot implement a virtual one.
+    virtual float StoredSoundLevel() = 0;
+    virtual float StoredMusicLevel() = 0;
+    virtual void StoreSoundLevel(float volume) = 0;
+    virtual void StoreMusicLevel(float music) = 0;
 
 protected:
     ~IProgressStore() = default;
 };
 
-// What the menus hand to the game scene for one run.
+// What the menus hand to the game scene for one run (SessionData's fields of the same names).
 class ISessionData {
 public:
-    virtual GameTypes gameType() const = 0;
-    virtual int ActualStoryLevel() const = 0;
-    virtual int ActualArea() const = 0;
+    virtual GameTypes GetGameType() const = 0;
+    virtual int GetActualStoryLevel() const = 0;
+    virtual int GetActualArea() const = 0;
 
 protected:
     ~ISessionData() = default;

@@ -231,13 +231,13 @@ struct FakeStore : Recorder, IProgressStore, ISessionData {
             " brains=" + std::to_string(brainsV) + " diamonds=" + std::to_string(diamondsV));
     }
     void UnlockLevel(int level) override { Log("store.UnlockLevel " + std::to_string(level)); }
-    float GetSoundLevel() override { return sound; }
-    float GetMusicLevel() override { return music; }
-    void SetSoundLevel(float v) override { sound = v; }
-    void SetMusicLevel(float v) override { music = v; }
-    GameTypes gameType() const override { return type; }
-    int ActualStoryLevel() const override { return storyLevel; }
-    int ActualArea() const override { return area; }
+    float StoredSoundLevel() override { return sound; }
+    float StoredMusicLevel() override { return music; }
+    void StoreSoundLevel(float v) override { sound = v; }
+    void StoreMusicLevel(float v) override { music = v; }
+    GameTypes GetGameType() const override { return type; }
+    int GetActualStoryLevel() const override { return storyLevel; }
+    int GetActualArea() const override { return area; }
 };
 
 struct FakeAchievements : Recorder, IAchievements, ISocialPlatform {
