@@ -31,6 +31,7 @@ public:
     // Unscaled seconds since it became held (0 when not held).
     float heldSeconds() const;
 
+    Button* AsButton() override { return this; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnSubmit() override;

@@ -15,6 +15,8 @@ Rect Inset(Rect r, float d) {
 }
 
 PaintVertex At(const Affine2& m, Vector2 p, const Rect& r, Color top, Color bottom) {
+    if (top == bottom)
+        return {m.Apply(p), top, {}};
     float t = r.h > 0 ? (p.y - r.y) / r.h : 0.0f;
     return {m.Apply(p), Color::Lerp(top, bottom, t), {}};
 }

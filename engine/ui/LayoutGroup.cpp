@@ -11,7 +11,7 @@ template <class F> void ForEachChild(RectTransform& self, F&& f) {
         GameObject* c = t->GetChild(i)->gameObject();
         if (!c->activeSelf() || c->destroyed())
             continue;
-        if (auto* rt = c->GetComponent<RectTransform>())
+        if (auto* rt = RectTransform::Of(c))
             f(*rt);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -145,29 +146,44 @@ int Rounded(Rect r, float radius, int segs, Vector2* out, int cap) {
         out[3] = {r.x, r.y + r.h};
         return 4;
     }
-    // Corners clockwise on screen (y down): top-right, bottom-right, bottom-left, top-left.
+    // One quarter circle, turned by a quarter for each corner (rotation by 90° is a swap).
+    Vector2 q[17];
+    if (segs > 16)
+        segs = 16;
+    const float step = (PI * 0.5f) / static_cast<float>(segs);
+    const float cs = std::cos(step), sn = std::sin(step);
+    Vector2 d{0, -1}; // up, then turning clockwise on screen (y down) towards right
+    for (int i = 0; i <= segs; ++i) {
+        q[i] = d;
+        d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    }
+    q[segs] = {1, 0};
+    // Corners clockwise on screen: top-right, bottom-right, bottom-left, top-left.
     const Vector2 centers[4] = {{r.x + r.w - radius, r.y + radius},
                                 {r.x + r.w - radius, r.y + r.h - radius},
                                 {r.x + radius, r.y + r.h - radius},
                                 {r.x + radius, r.y + radius}};
     int n = 0;
-    for (int c = 0; c < 4; ++c) {
-        float start = -PI * 0.5f + c * PI * 0.5f;
+    for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= segs && n < cap; ++i) {
-            float a = start + (PI * 0.5f) * static_cast<float>(i) / static_cast<float>(segs);
-            out[n++] = {centers[c].x + std::cos(a) * radius, centers[c].y + std::sin(a) * radius};
+            Vector2 v = q[i];
+            for (int k = 0; k < c; ++k)
+                v = {-v.y, v.x};
+            out[n++] = {centers[c].x + v.x * radius, centers[c].y + v.y * radius};
         }
-    }
     return n;
 }
 
 int Ellipse(Rect r, int segments, Vector2* out, int cap) {
     if (segments > cap)
         segments = cap;
-    Vector2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const Vector2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const float step = 2.0f * PI / static_cast<float>(segments);
+    const float cs = std::cos(step), sn = std::sin(step);
+    Vector2 d{1, 0};
     for (int i = 0; i < segments; ++i) {
-        float a = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
-        out[i] = {c.x + std::cos(a) * r.w * 0.5f, c.y + std::sin(a) * r.h * 0.5f};
+        out[i] = {c.x + d.x * r.w * 0.5f, c.y + d.y * r.h * 0.5f};
+        d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
     }
     return segments;
 }

@@ -1,8 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/ui/Panel.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Widget.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace engine::ui {
 
@@ -15,6 +18,16 @@ Affine2 Inverse(const Affine2& m) {
     r.tx = -(r.a * m.tx + r.c * m.ty);
     r.ty = -(r.b * m.tx + r.d * m.ty);
     return r;
+}
+
+RectTransform* RectTransform::Of(const GameObject* o) {
+    const int n = o->componentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = o->componentAt(i);
+        if (typeid(*c) == typeid(RectTransform))
+            return static_cast<RectTransform*>(c);
+    }
+    return nullptr;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -104,9 +117,16 @@ int RectTransform::widgetCount() {
     if (o->componentCount() != scannedComponents_) {
         scannedComponents_ = o->componentCount();
         widgetCount_ = 0;
+        selectable_ = nullptr;
+        panel_ = nullptr;
         for (int i = 0; i < scannedComponents_ && widgetCount_ < kMaxWidgets; ++i)
-            if (auto* w = dynamic_cast<Widget*>(o->componentAt(i)))
+            if (auto* w = dynamic_cast<Widget*>(o->componentAt(i))) {
                 widgets_[static_cast<size_t>(widgetCount_++)] = w;
+                if (!selectable_)
+                    selectable_ = dynamic_cast<Selectable*>(w);
+                if (!panel_)
+                    panel_ = dynamic_cast<Panel*>(w);
+            }
     }
     return widgetCount_;
 }

@@ -22,6 +22,8 @@
 namespace engine::ui {
 
 class Widget;
+class Selectable;
+class Panel;
 
 enum class Anchor : uint8_t {
     TopLeft,
@@ -54,6 +56,10 @@ public:
     // Children are drawn and hit only inside this rectangle (scroll view viewports).
     bool clipChildren = false;
 
+    // The RectTransform of an object, or nullptr; cheaper than GetComponent (an exact type
+    // check, no dynamic_cast), for the layout pass.
+    static RectTransform* Of(const GameObject* o);
+
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     // Anchors and pivot from a preset; keeps sizeDelta and position (set them after).
@@ -84,6 +90,9 @@ public:
     // The widget components on this object (rescanned when components are added).
     int widgetCount();
     Widget* widgetAt(int i) const { return widgets_[static_cast<size_t>(i)]; }
+    // The first Selectable and Panel among them (valid after widgetCount()).
+    Selectable* selectable() const { return selectable_; }
+    Panel* panel() const { return panel_; }
 
 private:
     Rect rect_{};
@@ -93,6 +102,8 @@ private:
     static constexpr int kMaxWidgets = 6;
     std::array<Widget*, kMaxWidgets> widgets_{};
     int widgetCount_ = 0;
+    Selectable* selectable_ = nullptr;
+    Panel* panel_ = nullptr;
     int scannedComponents_ = -1;
 };
 

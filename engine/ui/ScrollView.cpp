@@ -77,7 +77,7 @@ void ScrollView::ScrollToPage(int p, bool animate) {
 }
 
 void ScrollView::RevealRect(const Rect& r) {
-    RectTransform* self = GetComponent<RectTransform>();
+    RectTransform* self = RectTransform::Of(gameObject());
     if (!self || !content)
         return;
     const Rect& v = self->rect();
@@ -120,7 +120,7 @@ void ScrollView::OnBeginDrag(const PointerEvent&) {
 void ScrollView::OnDrag(const PointerEvent& e) {
     if (!dragging_)
         return;
-    RectTransform* self = GetComponent<RectTransform>();
+    RectTransform* self = RectTransform::Of(gameObject());
     if (!self)
         return;
     const Vector2 d = self->ScreenToLocal(e.position) - self->ScreenToLocal(e.position - e.delta);
@@ -176,7 +176,7 @@ void ScrollView::OnLayout(RectTransform& self) {
 }
 
 void ScrollView::Measure() {
-    RectTransform* self = GetComponent<RectTransform>();
+    RectTransform* self = RectTransform::Of(gameObject());
     if (!self || !content || !content->laidOut())
         return;
     const Rect& v = self->rect();

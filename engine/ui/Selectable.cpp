@@ -78,7 +78,9 @@ void Selectable::Update() {
         break;
     }
     const float k = looks.fadeSeconds > 0 ? 1.0f - std::exp(-3.0f * dt / looks.fadeSeconds) : 1.0f;
-    Graphic* g = targetGraphic ? targetGraphic : GetComponent<Graphic>();
+    if (!targetGraphic && !ownGraphic_)
+        ownGraphic_ = GetComponent<Graphic>();
+    Graphic* g = targetGraphic ? targetGraphic : ownGraphic_;
     if (g)
         g->stateTint = Color::Lerp(g->stateTint, target, k);
     scale_ += (targetScale - scale_) * k;

@@ -14,6 +14,7 @@
 
 namespace engine::ui {
 
+class Button;
 class Graphic;
 class UIModule;
 class Canvas;
@@ -87,6 +88,9 @@ public:
     // Gets the focus when pressed, also in canvases without navigation (input fields).
     virtual bool FocusOnPress() const { return false; }
 
+    // A cheap cast for the module's per-frame key mapping pass.
+    virtual Button* AsButton() { return nullptr; }
+
     // --- module bookkeeping ---
     void SetFocused(bool f);
     uint32_t pressMask = 0; // pointer slots pressing it
@@ -114,6 +118,7 @@ protected:
     UIModule* ui_ = nullptr;
 
 private:
+    Graphic* ownGraphic_ = nullptr; // cached Graphic of this object
     bool focused_ = false;
     float scale_ = 1;
     float flash_ = 0;

@@ -26,6 +26,11 @@ UIModule::UIModule(Engine& engine, FontBackend* backend) : engine_(engine), font
     endedCaptured_.fill(-1);
 }
 
+UIModule::UIModule(Engine& engine, std::unique_ptr<FontBackend> backend)
+    : UIModule(engine, backend.get()) {
+    ownedBackend_ = std::move(backend);
+}
+
 // The render module's canvasOverlay keeps a handler to this module; engines tear modules down
 // only at their end, after the last frame, so it is never raised on a destroyed module.
 UIModule::~UIModule() = default;
@@ -139,7 +144,7 @@ void UIModule::Layout() {
 
 void UIModule::Visit(GameObject* obj, int parent, const Rect& parentRect, const Affine2& parentM,
                      float alpha, bool interactable, int clip, int canvas, bool isRoot) {
-    auto* rt = obj->GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(obj);
     if (!rt)
         return; // not a UI object: neither it nor its children are laid out
     const int nw = rt->widgetCount();
@@ -187,13 +192,11 @@ void UIModule::Visit(GameObject* obj, int parent, const Rect& parentRect, const 
             continue;
         if (w->CatchesPointer())
             n.catches = true;
-        if (!n.sel)
-            if (auto* s = dynamic_cast<Selectable*>(w))
-                n.sel = s;
-        if (!n.panel)
-            if (auto* p = dynamic_cast<Panel*>(w))
-                n.panel = p;
     }
+    if (rt->selectable() && rt->selectable()->enabled())
+        n.sel = rt->selectable();
+    if (rt->panel() && rt->panel()->enabled())
+        n.panel = rt->panel();
     if (n.panel) {
         alpha *= n.panel->effectiveAlpha();
         interactable = interactable && n.panel->effectiveInteractable();
@@ -533,7 +536,7 @@ void UIModule::ProcessActions() {
     const Input& in = engine_.input();
     const bool typing = textInputActive();
     for (size_t i = 0; i < selectables_.size(); ++i) {
-        auto* b = dynamic_cast<Button*>(selectables_[i]);
+        Button* b = selectables_[i]->AsButton();
         if (!b || b->action().empty())
             continue;
         if (b->actionRevision != controls_.revision()) {
@@ -568,7 +571,7 @@ bool UIModule::Navigable(Selectable* s) const {
 
 namespace {
 Vector2 CenterOf(const Selectable* s) {
-    const RectTransform* rt = s->GetComponent<RectTransform>();
+    const RectTransform* rt = RectTransform::Of(s->gameObject());
     const Rect& r = rt->rect();
     return rt->LocalToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }

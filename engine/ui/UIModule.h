@@ -44,6 +44,8 @@ public:
 
     // backend: rasteriser for text (not owned; may be null: no text is drawn).
     UIModule(Engine& engine, FontBackend* backend);
+    // Owns the backend (platform::SdlText in the app).
+    UIModule(Engine& engine, std::unique_ptr<FontBackend> backend);
     ~UIModule() override;
     // The module of this engine, or nullptr.
     static UIModule* Find(Engine& engine);
@@ -150,6 +152,7 @@ private:
     void Touched() { dirty_ = true; }
 
     Engine& engine_;
+    std::unique_ptr<FontBackend> ownedBackend_;
     FontLibrary fonts_;
     Controls controls_;
     SafeInsets safe_{};
