@@ -50,13 +50,25 @@ void Canvas::Compute(ScreenSize screen, SafeInsets in) {
 }
 
 void Canvas::OnEnable() {
-    if (UIModule* ui = UIModule::Find(engine()))
+    if (UIModule* ui = UIModule::Find(engine())) {
         ui->Register(this);
+        registered_ = true;
+    }
+}
+
+void Canvas::Update() {
+    if (registered_)
+        return;
+    if (UIModule* ui = UIModule::Find(engine())) {
+        ui->Register(this);
+        registered_ = true;
+    }
 }
 
 void Canvas::OnDisable() {
     if (UIModule* ui = UIModule::Find(engine()))
         ui->Unregister(this);
+    registered_ = false;
 }
 
 } // namespace engine::ui

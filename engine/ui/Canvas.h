@@ -63,9 +63,12 @@ public:
     }
 
     void OnEnable() override;
+    // Joins a UI module installed after the canvas was built.
+    void Update() override;
     void OnDisable() override;
 
 private:
+    bool registered_ = false;
     float scale_ = 1.0f;
     Rect area_{0, 0, 1280, 720};
     Rect safe_{0, 0, 1280, 720};

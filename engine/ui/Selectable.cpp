@@ -57,6 +57,12 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
+    if (!ui_) {
+        // Built before the UI module was installed: join it now.
+        ui_ = UIModule::Find(engine());
+        if (ui_)
+            ui_->Register(this);
+    }
     const float dt = engine().time().unscaledDeltaTime;
     if (flash_ > 0)
         flash_ -= dt;
