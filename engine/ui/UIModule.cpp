@@ -762,6 +762,9 @@ void UIModule::OnRender() {
             overlayHooked_ = true;
         }
     }
+    // Objects destroyed at the end of this frame may be in the node list: whatever asks
+    // before the next input phase gets a fresh layout.
+    dirty_ = true;
 }
 
 void UIModule::SyncAtlasTexture() {
@@ -807,6 +810,7 @@ void UIModule::Draw(DrawList& out, Vector2 postScale, Vector2 postOffset) {
         out.indices.resize(i0);
         out.cmds.resize(std::min(c0, out.cmds.size()));
     }
+    dirty_ = true; // drawing is the last use this frame (see OnRender)
 }
 
 void UIModule::DrawCanvas(Painter& painter, int ci) {
