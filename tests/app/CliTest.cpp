@@ -103,8 +103,11 @@ TEST(Cli, OpensAWindowUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run";
     gmtest::TempDir dir;
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(GM_BINARY_DIR) +
-                      "/gravemire --seconds 1 --data-dir " + dir.path().string() + " 2>&1";
+    // The software GL driver's JIT code leaks and cannot be named in a suppression; the
+    // headless runs above keep leak checking on for our own code.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(GM_BINARY_DIR) + "/gravemire --seconds 1 --data-dir " +
+                      dir.path().string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
