@@ -34,6 +34,9 @@ public:
     // unlocked; empty when the store keeps none.
     virtual std::span<int> levelWeapons() { return {}; }
     virtual std::span<bool> unLockedWeapons() { return {}; }
+    // The characters the player owns, indexed by CharacterType; empty when the store keeps
+    // none.
+    virtual std::span<bool> unlockedCharacters() { return {}; }
 
     // Writes the whole record.
     virtual void Save() = 0;
@@ -56,6 +59,8 @@ public:
     virtual GameTypes GetGameType() const = 0;
     virtual int GetActualStoryLevel() const = 0;
     virtual int GetActualArea() const = 0;
+    // The chosen story level's place on the story map, 0..1 (set by the story map).
+    virtual float GetActualLevelTotalProgress() const { return 0; }
 
 protected:
     ~ISessionData() = default;

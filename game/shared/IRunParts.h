@@ -1,6 +1,7 @@
 #pragma once
 // The smaller collaborators of the run controller, one interface each, named after the role
 // of the component that implements it.
+#include "engine/Math.h"
 #include "game/shared/EventArgs.h"
 
 #include <string_view>
@@ -89,6 +90,10 @@ protected:
     virtual ~IProjectilePool() = default;
 };
 class IBloodRenderer {
+public:
+    // A spot of blood at position; orientation -1 splashes to the left, 1 to the right.
+    virtual void SpawnSpotBlood(engine::Vector3 position, int orientation) = 0;
+
 protected:
     virtual ~IBloodRenderer() = default;
 };

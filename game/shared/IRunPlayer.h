@@ -37,6 +37,8 @@ public:
     // The weapon in hand, or nullptr.
     virtual IWeapon* GetWeapon() = 0;
     virtual void SetAllToSexyState() = 0;
+    // The monster form of a special attack is active.
+    virtual bool isTransformed() const { return false; }
 
 protected:
     ~IRunPlayer() = default;
