@@ -233,21 +233,34 @@ void Engine::FlushDestroyed() {
 void Engine::DestroyNow(GameObject* obj) {
     if (!obj || obj->slot_ >= objects_.size() || objects_[obj->slot_] != obj)
         return;
-    obj->pendingDestroy_ = true;
-    // Children first, so a parent's OnDestroy sees them gone as the engine does.
-    while (!obj->transform_.children_.empty())
-        DestroyNow(obj->transform_.children_.back()->owner_);
-    if (obj->activeInHierarchy()) {
-        for (size_t i = 0; i < obj->components_.size(); ++i) {
-            Component* c = obj->components_[i].get();
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
+    struct Tree {
+        static void Mark(GameObject* o) {
+            o->pendingDestroy_ = true;
+            for (Transform* c : o->transform_.children_)
+                Mark(c->owner_);
         }
+    };
+    Tree::Mark(obj);
+    // 1. The whole tree is disabled first, parents before children as in a deactivation, so
+    //    no OnDisable meets a child that is already gone.
+    if (obj->activeInHierarchy())
+        obj->DeactivateTree();
+    // 2. OnDestroy over the tree, parents first; nothing is freed yet.
+    RunDestroyHooks(obj);
+    // 3. Detach and free, children first.
+    if (Transform* p = obj->transform_.parent_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), &obj->transform_), ch.end());
+        obj->transform_.parent_ = nullptr;
     }
+    FreeTree(obj);
+}
+
+void Engine::RunDestroyHooks(GameObject* obj) {
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
+        if (c->destroyed_)
+            continue;
         c->destroyed_ = true;
         if (c->awoken_)
             c->OnDestroy();
@@ -257,12 +270,21 @@ void Engine::DestroyNow(GameObject* obj) {
             if (q == c)
                 q = nullptr;
     }
-    if (Transform* p = obj->transform_.parent_) {
-        auto& ch = p->children_;
-        ch.erase(std::remove(ch.begin(), ch.end(), &obj->transform_), ch.end());
-        obj->transform_.parent_ = nullptr;
+    for (size_t i = 0; i < obj->transform_.children_.size(); ++i)
+        RunDestroyHooks(obj->transform_.children_[i]->owner_);
+}
+
+void Engine::FreeTree(GameObject* obj) {
+    while (!obj->transform_.children_.empty()) {
+        GameObject* child = obj->transform_.children_.back()->owner_;
+        obj->transform_.children_.pop_back();
+        child->transform_.parent_ = nullptr;
+        FreeTree(child);
     }
     for (auto& q : destroyQueue_)
+        if (q == obj)
+            q = nullptr;
+    for (auto& q : builtQueue_)
         if (q == obj)
             q = nullptr;
     objects_[obj->slot_] = nullptr;

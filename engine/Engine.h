@@ -215,6 +215,8 @@ private:
     void RunLateUpdates();
     void FlushDestroyed();
     void DestroyNow(GameObject* obj);
+    void RunDestroyHooks(GameObject* obj);
+    void FreeTree(GameObject* obj);
     void ApplySceneChange();
     void BuildScene(std::string_view name);
     void CompactObjects();

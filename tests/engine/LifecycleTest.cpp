@@ -252,3 +252,31 @@ TEST(Engine, TransformHierarchyComposesPositionRotationAndScale) {
 }
 
 } // namespace
+
+namespace {
+
+// A parent that reads its children while being disabled and destroyed, as widgets do.
+struct ReadsChildren : Component {
+    std::vector<std::string>* log = nullptr;
+    void Note(const char* hook) {
+        for (int i = 0; i < transform()->childCount(); ++i)
+            log->push_back(std::string(hook) + " sees " +
+                           transform()->GetChild(i)->gameObject()->name());
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+TEST(Engine, DestroyedParentStillReachesItsChildrenInOnDisableAndOnDestroy) {
+    std::vector<std::string> log;
+    gmtest::Harness h;
+    GameObject* p = h->CreateObject("parent");
+    h->CreateObject("label", p->transform());
+    p->AddComponent<ReadsChildren>()->log = &log;
+    h->Destroy(p);
+    h.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"OnDisable sees label", "OnDestroy sees label"}));
+    EXPECT_EQ(h->Find("label"), nullptr);
+}
+
+} // namespace
