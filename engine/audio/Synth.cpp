@@ -79,6 +79,13 @@ SynthLayer ParseLayer(const DataObject& o) {
                                           SynthLayer::Curve::Exponential);
             s.Finish();
         }
+        if (o.Has("vibrato")) {
+            DataObject v = o.Object("vibrato");
+            l.vibratoRate = v.Float("rate", 0.1f, 40.0f, 5.5f);
+            l.vibratoDepth = v.Float("depth", 0.0f, 2.0f, 0.3f);
+            l.vibratoDelay = v.Float("delay", 0.0f, 60.0f, 0.0f);
+            v.Finish();
+        }
     }
     if (o.Has("envelope")) {
         DataObject e = o.Object("envelope");
@@ -86,6 +93,8 @@ SynthLayer ParseLayer(const DataObject& o) {
         l.envelope.decay = e.Float("decay", 0.0f, 60.0f, l.envelope.decay);
         l.envelope.sustain = e.Float("sustain", 0.0f, 1.0f, l.envelope.sustain);
         l.envelope.release = e.Float("release", 0.0f, 60.0f, l.envelope.release);
+        l.envelope.exponential =
+            Choice<bool>(e, "curve", {{"linear", false}, {"exponential", true}}, false);
         e.Finish();
     }
     if (o.Has("filter")) {
@@ -153,20 +162,41 @@ double PolyBlep(double t, double dt) {
     return 0.0;
 }
 
+// sin(2π·phase) for phase in [0, 1): folded to a quarter turn and evaluated by its series to the
+// 11th power (error under 1e-7), several times cheaper than std::sin in the per-sample loops.
+double Sine01(double phase) {
+    double x = phase > 0.5 ? phase - 1.0 : phase; // (-0.5, 0.5]
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x;
+    const double y = 2.0 * kPi * x, y2 = y * y;
+    return y * (1.0 + y2 * (-1.0 / 6 +
+                            y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880 +
+                                                                        y2 * (-1.0 / 39916800))))));
+}
+
 double Oscillator(SynthLayer::Wave wave, double phase, double dt, double duty) {
     switch (wave) {
     case SynthLayer::Wave::Square: {
         double v = phase < duty ? 1.0 : -1.0;
         v += PolyBlep(phase, dt);
-        v -= PolyBlep(std::fmod(phase - duty + 1.0, 1.0), dt);
+        double falling = phase - duty; // phase is in [0, 1): one wrap is enough
+        if (falling < 0.0)
+            falling += 1.0;
+        v -= PolyBlep(falling, dt);
         return v;
     }
     case SynthLayer::Wave::Saw:
         return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-    case SynthLayer::Wave::Triangle:
-        return 1.0 - 4.0 * std::fabs(std::fmod(phase + 0.25, 1.0) - 0.5);
+    case SynthLayer::Wave::Triangle: {
+        double p = phase + 0.25;
+        if (p >= 1.0)
+            p -= 1.0;
+        return 1.0 - 4.0 * std::fabs(p - 0.5);
+    }
     default:
-        return std::sin(2.0 * kPi * phase);
+        return Sine01(phase);
     }
 }
 
@@ -211,13 +241,19 @@ struct Biquad {
     }
 };
 
+// 1 at u = 0 falling to 0 at u = 1: a line, or a cube for the exponential-like curve.
+double Fall(bool exponential, double u) {
+    double v = 1.0 - u;
+    return exponential ? v * v * v : v;
+}
+
 double Envelope(const SynthEnvelope& e, double duration, double t) {
     auto held = [&e](double u) {
         if (u < e.attack)
             return u / e.attack;
         u -= e.attack;
         if (u < e.decay)
-            return 1.0 - (1.0 - e.sustain) * u / e.decay;
+            return e.sustain + (1.0 - e.sustain) * Fall(e.exponential, u / e.decay);
         return static_cast<double>(e.sustain);
     };
     double off = std::max(0.0, duration - e.release);
@@ -225,17 +261,7 @@ double Envelope(const SynthEnvelope& e, double duration, double t) {
         return held(t);
     if (e.release <= 0.0f)
         return 0.0;
-    return std::max(0.0, held(off) * (1.0 - (t - off) / e.release));
-}
-
-double SweepFrequency(const SynthLayer& l, double t) {
-    if (!l.sweep)
-        return l.frequency;
-    double time = l.sweepTime > 0 ? l.sweepTime : l.duration;
-    double u = std::min(t / time, 1.0);
-    if (l.sweepCurve == SynthLayer::Curve::Linear)
-        return l.frequency + (l.sweepTo - l.frequency) * u;
-    return l.frequency * std::pow(static_cast<double>(l.sweepTo) / l.frequency, u);
+    return std::max(0.0, held(off) * Fall(e.exponential, std::min(1.0, (t - off) / e.release)));
 }
 
 void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, int channels,
@@ -249,29 +275,74 @@ void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, in
     Noise noise(seed);
     Biquad filter;
     double phase = 0.0;
-    const bool cutoffSweep = l.filter != SynthLayer::Filter::None && l.cutoffEnd > 0;
-    if (l.filter != SynthLayer::Filter::None)
+    const bool filtered = l.filter != SynthLayer::Filter::None;
+    const bool cutoffSweep = filtered && l.cutoffEnd > 0;
+    if (filtered)
         filter.Set(l.filter, l.cutoff, l.q);
+    // The cutoff moves every 16 frames by a constant factor (an exponential glide).
+    constexpr size_t kCutoffEvery = 16;
+    double cutoff = l.cutoff;
+    const double cutoffFactor =
+        cutoffSweep ? std::pow(static_cast<double>(l.cutoffEnd) / l.cutoff,
+                               kCutoffEvery / (static_cast<double>(l.duration) * kRate))
+                    : 1.0;
     const double driveNorm = l.drive > 0 ? 1.0 / std::tanh(static_cast<double>(l.drive)) : 1.0;
     const float left = std::min(1.0f, 1.0f - l.pan), right = std::min(1.0f, 1.0f + l.pan);
 
+    // A sweep advances the frequency by a step (linear) or a factor (exponential) per frame
+    // until its time is up, then holds the end frequency.
+    const double sweepFrames =
+        l.sweep ? (l.sweepTime > 0 ? l.sweepTime : l.duration) * static_cast<double>(kRate) : 0.0;
+    double freq = l.frequency;
+    double freqStep = 0.0, freqFactor = 1.0;
+    if (sweepFrames > 0) {
+        if (l.sweepCurve == SynthLayer::Curve::Linear)
+            freqStep = (static_cast<double>(l.sweepTo) - l.frequency) / sweepFrames;
+        else
+            freqFactor = std::pow(static_cast<double>(l.sweepTo) / l.frequency, 1.0 / sweepFrames);
+    }
+    // Vibrato: 2^(semitones / 12) by its second-order series (the depth is at most 2
+    // semitones, where the error is under half a cent).
+    const bool vibrato = l.vibratoRate > 0 && l.vibratoDepth > 0;
+    const double lfoStep = l.vibratoRate / static_cast<double>(kRate);
+    const double lfoDepth = l.vibratoDepth / 12.0 * 0.69314718055994531;
+    double lfoPhase = 0.0;
+
     for (size_t i = 0; i < len; ++i) {
-        double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) * (1.0 / kRate);
         double s;
         if (l.type == SynthLayer::Type::Noise) {
             s = noise.Next(l.noise);
         } else {
-            double dt = SweepFrequency(l, t) / kRate;
+            double f = freq;
+            if (sweepFrames > 0) {
+                if (static_cast<double>(i + 1) < sweepFrames)
+                    freq = freqStep != 0.0 ? freq + freqStep : freq * freqFactor;
+                else
+                    freq = l.sweepTo;
+            }
+            if (vibrato) {
+                double depth = lfoDepth;
+                if (l.vibratoDelay > 0)
+                    depth *= std::min(1.0, t / l.vibratoDelay);
+                const double y = depth * Sine01(lfoPhase);
+                f *= 1.0 + y + 0.5 * y * y;
+                lfoPhase += lfoStep;
+                if (lfoPhase >= 1.0)
+                    lfoPhase -= 1.0;
+            }
+            const double dt = f / kRate;
             s = Oscillator(l.wave, phase, dt, l.duty);
             phase += dt;
-            phase -= std::floor(phase);
+            if (phase >= 1.0)
+                phase -= std::floor(phase);
         }
         if (l.drive > 0)
             s = l.driveMix * std::tanh(l.drive * s) * driveNorm + (1.0 - l.driveMix) * s;
-        if (l.filter != SynthLayer::Filter::None) {
-            if (cutoffSweep && i % 16 == 0) {
-                double u = t / l.duration;
-                filter.Set(l.filter, l.cutoff * std::pow(l.cutoffEnd / l.cutoff, u), l.q);
+        if (filtered) {
+            if (cutoffSweep && i % kCutoffEvery == 0) {
+                filter.Set(l.filter, cutoff, l.q);
+                cutoff *= cutoffFactor;
             }
             s = filter.Run(s);
         }

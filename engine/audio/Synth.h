@@ -21,8 +21,11 @@
 //          tone: wave "sine" | "square" | "saw" | "triangle" (sine), frequency, duty (square
 //          only, 0.5), sweep { to, time (the layer's duration), curve "linear" |
 //          "exponential" (exponential) };
-//          envelope { attack (0.002), decay (0), sustain (1), release (0.01) }: linear ADSR,
-//          released so that it reaches 0 at the layer's end;
+//          vibrato { rate (5.5), depth (semitones, 0.3; at most 2), delay (0: faded in over
+//          this many seconds) } (tone only);
+//          envelope { attack (0.002), decay (0), sustain (1), release (0.01), curve "linear"
+//          | "exponential" (linear: the decay and release fall as a cube, the way struck and
+//          plucked sounds die away) }: ADSR, released so that it reaches 0 at the layer's end;
 //          filter { type "lowpass" | "highpass" | "bandpass", cutoff, cutoffEnd (cutoff: a
 //          sweep over the layer), q (0.707) };
 //          distortion { drive (1..100), mix (1) }: tanh soft clipping.
@@ -44,6 +47,7 @@ struct SynthEnvelope {
     float decay = 0.0f;
     float sustain = 1.0f;
     float release = 0.01f;
+    bool exponential = false;
 };
 
 struct SynthLayer {
@@ -66,6 +70,9 @@ struct SynthLayer {
     float sweepTo = 440.0f;
     float sweepTime = -1.0f; // < 0: the layer's duration
     Curve sweepCurve = Curve::Exponential;
+    float vibratoRate = 0.0f;  // Hz; 0: none
+    float vibratoDepth = 0.0f; // semitones
+    float vibratoDelay = 0.0f;
     SynthEnvelope envelope;
     Filter filter = Filter::None;
     float cutoff = 1000.0f;
