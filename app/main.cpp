@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlScreenshot.h"
+#include "platform/sdl/SdlText.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
 
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Engine> ep;
     try {
         ep = std::make_unique<engine::Engine>(cfg);
-        scenes::InstallModules(*ep);
+        scenes::InstallModules(*ep, std::make_unique<platform::SdlText>());
         scenes::RegisterAll(*ep);
     } catch (const std::exception& ex) {
         return Fail(1, ex.what());

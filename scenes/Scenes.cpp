@@ -5,6 +5,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UIModule.h"
 
 #include <memory>
 
@@ -14,13 +15,18 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("TestingScene", &BuildTestingScene);
 }
 
-void InstallModules(engine::Engine& e) {
+void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {
     if (!engine::PhysicsModule::Of(e))
         engine::PhysicsModule::Install(e);
     if (!e.GetModule<engine::RenderModule>())
         e.AddModule(std::make_unique<engine::RenderModule>(e));
     if (!e.GetModule<engine::AudioModule>())
         e.AddModule(std::make_unique<engine::AudioModule>(e));
+    if (fonts && !engine::ui::UIModule::Find(e)) {
+        auto* ui = e.AddModule(std::make_unique<engine::ui::UIModule>(e, std::move(fonts)));
+        ui->LoadDefaultFonts();
+        ui->LoadControls();
+    }
 }
 
 } // namespace scenes

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Showcase.h"
 
 #include <array>
 
@@ -241,6 +242,8 @@ void BuildTestingScene(Engine& e) {
     glow->sortingLayer = SortingLayer::Foreground;
     glow->AddEllipse({0, 0}, {0.16f, 0.12f}, Paint::Solid(Color::FromRGB(0xffe9a0)));
     glow->AddEllipse({0, -0.6f}, {1.1f, 0.9f}, Paint::Solid(Color::FromRGB(0xffe9a0, 0.12f)));
+
+    ui::BuildWidgetShowcase(e);
 
     GameObject* spawner = e.CreateObject("SparkSpawner");
     spawner->AddComponent<SparkSpawner>();
