@@ -11,6 +11,7 @@
 #include "game/run/nrbf/Repair.h"
 #include "game/services/IAdsImplementation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -75,12 +76,65 @@ SaveData* SaveData::Instance() {
 nrbf::PlayerData& SaveData::Data() {
     if (!_playerData)
         throw engine::GameError("SaveData: no record loaded");
+    CarryBackViews();
     return *_playerData;
 }
 
 const nrbf::PlayerData& SaveData::Data() const {
     return const_cast<SaveData*>(this)->Data();
 }
+
+void SaveData::SetData(nrbf::PlayerData data) {
+    weaponsView_.Forget();
+    charactersView_.Forget();
+    _playerData = std::move(data);
+}
+
+// ------------------------------------------------------------------ bool views
+
+std::span<bool> SaveData::BoolView::Refresh(std::vector<bool>& source) {
+    CarryBack(source);
+    if (source.size() > capacity_) {
+        values_ = std::make_unique<bool[]>(source.size());
+        capacity_ = source.size();
+    }
+    size_ = source.size();
+    for (std::size_t i = 0; i < size_; ++i)
+        values_[i] = source[i];
+    handedOut_ = source;
+    return {values_.get(), size_};
+}
+
+void SaveData::BoolView::CarryBack(std::vector<bool>& target) {
+    const std::size_t n = std::min(size_, target.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (values_[i] != handedOut_[i]) {
+            target[i] = values_[i];
+            handedOut_[i] = values_[i];
+        }
+}
+
+void SaveData::BoolView::Forget() {
+    // The buffer stays (a stale span may still be written), but nothing of it is carried back.
+    size_ = 0;
+}
+
+void SaveData::CarryBackViews() {
+    if (!_playerData)
+        return;
+    weaponsView_.CarryBack(_playerData->unLockedWeapons);
+    charactersView_.CarryBack(_playerData->unlockedCharacters);
+}
+
+std::span<bool> SaveData::unLockedWeapons() {
+    return weaponsView_.Refresh(Data().unLockedWeapons);
+}
+
+std::span<bool> SaveData::unlockedCharacters() {
+    return charactersView_.Refresh(Data().unlockedCharacters);
+}
+
+// ------------------------------------------------------------------ lifecycle
 
 void SaveData::Awake() {
     if (!engine::Singleton<SaveData>::Claim(this))
@@ -158,6 +212,8 @@ void SaveData::Load() {
     const fs::path dir = engine().dataDir();
     const fs::path mainPath = SaveFileIn(dir), backupPath = BackupFileIn(dir);
     RemoveStaleTemporaries(dir);
+    weaponsView_.Forget();
+    charactersView_.Forget();
     _playerData.reset();
     lastGood_.clear();
     backupHolds_.reset();
@@ -254,6 +310,7 @@ void SaveData::Save() {
         engine::Log::Warning("Progress not saved: %s", saveBlocked_.c_str());
         return;
     }
+    CarryBackViews();
     try {
         nrbf::Encode(*_playerData, encoded_);
     } catch (const nrbf::EncodeError& e) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,7 +57,8 @@ public:
     // Throws GameError "SaveData: no record loaded" before Load().
     nrbf::PlayerData& Data();
     const nrbf::PlayerData& Data() const;
-    void SetData(nrbf::PlayerData data) { _playerData = std::move(data); }
+    // Replaces the record; writes through spans handed out for the old one are dropped.
+    void SetData(nrbf::PlayerData data);
     bool HasData() const { return _playerData.has_value(); }
 
     // Reads the record (see the header comment for damaged files) and repairs older shapes; the
@@ -114,6 +116,13 @@ public:
     int GetStarsInLevel(int level) override;
     void SetStarsInLevel(int level, int stars) override;
     std::span<int> levelWeapons() override { return Data().levelWeapons; }
+    // The record keeps these as std::vector<bool>, whose packed bits no span can view: the span
+    // views a copy, and what is written through it reaches the record at the next Data(),
+    // Save() or request of the same span (only the entries written, so a change made through
+    // Data() meanwhile stays). Valid until SetData, Load or a request that finds the record's
+    // array grown.
+    std::span<bool> unLockedWeapons() override;
+    std::span<bool> unlockedCharacters() override;
     float StoredSoundLevel() override { return GetSoundLevel(); }
     float StoredMusicLevel() override { return GetMusicLevel(); }
     void StoreSoundLevel(float volume) override { SetSoundLevel(volume); }
@@ -137,7 +146,27 @@ private:
     // Logs text and adds it to the pending notice.
     void SetNotice(std::string text);
 
+    // A copy of a record's bool array handed out as a span, and the values it was handed out
+    // with, so that only entries written through the span are carried back.
+    class BoolView {
+    public:
+        // Carries the span's writes into source, then views a fresh copy of it.
+        std::span<bool> Refresh(std::vector<bool>& source);
+        void CarryBack(std::vector<bool>& target);
+        // Pending writes are dropped.
+        void Forget();
+
+    private:
+        std::unique_ptr<bool[]> values_;
+        std::vector<bool> handedOut_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+    // Carries the views' writes into the record.
+    void CarryBackViews();
+
     std::optional<nrbf::PlayerData> _playerData;
+    BoolView weaponsView_, charactersView_;
     // The bytes of the newest record known to be on disk and readable: what the backup becomes
     // at the next save. Empty for a record never written.
     std::vector<std::uint8_t> lastGood_;

@@ -28,6 +28,7 @@ public:
     GameTypes GetGameType() const override { return gameType; }
     int GetActualStoryLevel() const override { return ActualStoryLevel; }
     int GetActualArea() const override { return ActualArea; }
+    float GetActualLevelTotalProgress() const override { return ActualLevelTotalProgress; }
 
     // Claims the singleton, or destroys this copy's object when another is live.
     void Awake() override;

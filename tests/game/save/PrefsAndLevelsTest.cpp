@@ -218,6 +218,41 @@ TEST(SaveStars, ReadZeroPastTheListAndSettingThereExtendsItUpToWhatASaveHolds) {
     EXPECT_EQ(again.store->GetStarsInLevel(120), 3);
 }
 
+TEST(SaveArrays, WritesThroughTheRunsSpansReachTheRecordAndKeepDirectChanges) {
+    gmtest::TempDir dir;
+    {
+        Launch app(dir.path());
+        game::IProgressStore& store = *app.store;
+        std::span<bool> weapons = store.unLockedWeapons();
+        std::span<bool> characters = store.unlockedCharacters();
+        ASSERT_EQ(weapons.size(), 12u);
+        ASSERT_EQ(characters.size(), 7u);
+        EXPECT_TRUE(characters[0]) << "the plain human is owned from the start";
+        weapons[1] = true;
+        EXPECT_TRUE(app.data().unLockedWeapons[1]);
+        // A change made on the record while the span is out is not undone by the span.
+        app.data().unLockedWeapons[2] = true;
+        app.data().unLockedWeapons[1] = false;
+        weapons[4] = true;
+        characters[5] = true;
+        store.levelWeapons()[3] = 6;
+        app.store->Save();
+    }
+    Launch again(dir.path());
+    std::vector<bool> expected(12, false);
+    expected[2] = expected[4] = true;
+    EXPECT_EQ(again.data().unLockedWeapons, expected);
+    EXPECT_TRUE(again.data().unlockedCharacters[5]);
+    EXPECT_EQ(again.data().levelWeapons[3], 6);
+
+    // A span of the record that SetData replaced writes nothing into the new one.
+    std::span<bool> stale = again.store->unLockedWeapons();
+    again.store->SetData(nrbf::PlayerData{});
+    stale[7] = true;
+    EXPECT_EQ(again.data().unLockedWeapons, std::vector<bool>(12, false));
+    EXPECT_FALSE(again.store->unLockedWeapons()[7]);
+}
+
 TEST(SaveSingleton, TheFirstStoreLoadsAndSurvivesScenesALaterCopyDestroysItself) {
     gmtest::TempDir dir;
     Launch app(dir.path());
