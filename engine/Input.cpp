@@ -13,7 +13,7 @@ constexpr const char* kKeyNames[] = {
     "3",         "4",      "5",      "6",     "7",     "8",    "9",     "Space", "Enter", "Escape",
     "Backspace", "Tab",    "Delete", "Home",  "End",   "Left", "Right", "Up",    "Down",  "F1",
     "F2",        "F3",     "F4",     "F5",    "F6",    "F7",   "F8",    "F9",    "F10",   "F11",
-    "F12",       "LShift", "RShift", "LCtrl", "RCtrl", "LAlt", "RAlt"};
+    "F12",       "LShift", "RShift", "LCtrl", "RCtrl", "LAlt", "RAlt",  "Minus", "Equals"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 } // namespace
 

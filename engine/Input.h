@@ -77,9 +77,11 @@ enum class Key : uint16_t {
     RCtrl,
     LAlt,
     RAlt,
+    Minus,
+    Equals,
     Count
 };
-// "A".."Z", "0".."9", "Space", "Left", "F1", ...; Key::Unknown for anything else.
+// "A".."Z", "0".."9", "Space", "Left", "F1", "Minus", ...; Key::Unknown for anything else.
 Key KeyFromName(const char* name);
 const char* KeyName(Key k);
 

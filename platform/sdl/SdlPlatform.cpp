@@ -57,6 +57,12 @@ Key MapScancode(SDL_Scancode s) {
         return Key::LAlt;
     case SDL_SCANCODE_RALT:
         return Key::RAlt;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+        return Key::Minus;
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_KP_PLUS:
+        return Key::Equals;
     default:
         return Key::Unknown;
     }
