@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/GameScene.h"
 #include "scenes/TestingScene.h"
 
 #include "engine/audio/AudioModule.h"
@@ -12,6 +13,7 @@
 namespace scenes {
 
 void RegisterAll(engine::Engine& e) {
+    e.RegisterScene("GameScene", &BuildGameScene);
     e.RegisterScene("TestingScene", &BuildTestingScene);
 }
 

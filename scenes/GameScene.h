@@ -1,0 +1,60 @@
+#pragma once
+// "GameScene": one run on the night street, laid out as a designer would have placed it. The
+// progress store and the session live on a persistent object made by the first game scene of
+// the process (until the menus make them); the command line's --mode/--level choose the run
+// and --autoplay adds the auto-play bot. The run is reported in the headless summary by the
+// RunReport on the run controller's object.
+#include "engine/Engine.h"
+#include "engine/Summary.h"
+#include "game/shared/Enums.h"
+
+#include <array>
+#include <string_view>
+
+namespace game {
+class GameController;
+} // namespace game
+
+namespace scenes {
+
+void BuildGameScene(engine::Engine& e);
+
+// Where a story level sits until the story map exists: areas of kLevelsPerArea levels, one area
+// per background, kStoryLevels levels in all.
+struct StoryPick {
+    int level = 0; // 0-based index
+    int area = 0;
+    float totalProgress = 0;
+};
+inline constexpr int kLevelsPerArea = 5;
+inline constexpr int kStoryLevels = kLevelsPerArea * game::CharacterCount;
+// levelOneBased is the command line's 1-based level; outside 1..kStoryLevels it is clamped.
+StoryPick PickStoryLevel(int levelOneBased);
+
+// The run's figures for the headless summary: kills by kind, experience, level, brains and
+// diamonds picked up, and how the run ended ("died", "won", or "time" while it still goes on).
+class RunReport : public engine::Component, public engine::ISummaryProvider {
+public:
+    game::GameController* controller = nullptr;
+
+    // Kills by EnemyTypes value (Basic, Fast, Big, Ultra, Special).
+    std::array<int, 5> killsByKind{};
+    // Diamonds in the record when the run started.
+    int diamondsAtStart = 0;
+    bool ended = false;
+    bool won = false;
+
+    std::string_view result() const { return ended ? (won ? "won" : "died") : "time"; }
+    int kills() const;
+
+    void Start() override;
+    void OnDestroy() override;
+    void AddToSummary(nlohmann::json& summary) const override;
+    void HashState(engine::Hasher& h) const override;
+
+private:
+    void OnPlayerDeath();
+    uint64_t deathHandler_ = 0;
+};
+
+} // namespace scenes
