@@ -247,22 +247,36 @@ double Fall(bool exponential, double u) {
     return exponential ? v * v * v : v;
 }
 
-double Envelope(const SynthEnvelope& e, double duration, double t) {
-    auto held = [&e](double u) {
-        if (u < e.attack)
-            return u / e.attack;
-        u -= e.attack;
-        if (u < e.decay)
-            return e.sustain + (1.0 - e.sustain) * Fall(e.exponential, u / e.decay);
-        return static_cast<double>(e.sustain);
-    };
-    double off = std::max(0.0, duration - e.release);
-    if (t < off)
-        return held(t);
-    if (e.release <= 0.0f)
-        return 0.0;
-    return std::max(0.0, held(off) * Fall(e.exponential, std::min(1.0, (t - off) / e.release)));
-}
+// The layer's ADSR at time t, with the segment lengths' reciprocals worked out once.
+class EnvelopeShape {
+public:
+    EnvelopeShape(const SynthEnvelope& e, double duration)
+        : e_(e), off_(std::max(0.0, duration - e.release)),
+          invAttack_(e.attack > 0 ? 1.0 / e.attack : 0.0),
+          invDecay_(e.decay > 0 ? 1.0 / e.decay : 0.0),
+          invRelease_(e.release > 0 ? 1.0 / e.release : 0.0), atOff_(Held(off_)) {}
+
+    double operator()(double t) const {
+        if (t < off_)
+            return Held(t);
+        if (e_.release <= 0.0f)
+            return 0.0;
+        return std::max(0.0,
+                        atOff_ * Fall(e_.exponential, std::min(1.0, (t - off_) * invRelease_)));
+    }
+
+private:
+    double Held(double u) const {
+        if (u < e_.attack)
+            return u * invAttack_;
+        u -= e_.attack;
+        if (u < e_.decay)
+            return e_.sustain + (1.0 - e_.sustain) * Fall(e_.exponential, u * invDecay_);
+        return static_cast<double>(e_.sustain);
+    }
+    SynthEnvelope e_;
+    double off_, invAttack_, invDecay_, invRelease_, atOff_;
+};
 
 void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, int channels,
                  size_t totalFrames) {
@@ -288,6 +302,7 @@ void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, in
                     : 1.0;
     const double driveNorm = l.drive > 0 ? 1.0 / std::tanh(static_cast<double>(l.drive)) : 1.0;
     const float left = std::min(1.0f, 1.0f - l.pan), right = std::min(1.0f, 1.0f + l.pan);
+    const EnvelopeShape envelope(l.envelope, l.duration);
 
     // A sweep advances the frequency by a step (linear) or a factor (exponential) per frame
     // until its time is up, then holds the end frequency.
@@ -331,7 +346,7 @@ void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, in
                 if (lfoPhase >= 1.0)
                     lfoPhase -= 1.0;
             }
-            const double dt = f / kRate;
+            const double dt = f * (1.0 / kRate);
             s = Oscillator(l.wave, phase, dt, l.duty);
             phase += dt;
             if (phase >= 1.0)
@@ -346,7 +361,7 @@ void RenderLayer(const SynthLayer& l, uint32_t seed, std::vector<float>& out, in
             }
             s = filter.Run(s);
         }
-        s *= Envelope(l.envelope, l.duration, t) * l.gain;
+        s *= envelope(t) * l.gain;
         size_t at = (start + i) * static_cast<size_t>(channels);
         if (channels == 1) {
             out[at] += static_cast<float>(s);

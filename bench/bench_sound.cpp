@@ -1,0 +1,194 @@
+// synth_load: reading assets/data/sounds.json and music.json and rendering every effect and
+// every music loop on one thread, as a start-up without the background render would (goal:
+// under 300 ms). Reports the milliseconds of each part.
+// synth_load_background: the game's way, the library rendering on its worker threads while the
+// main thread runs engine frames. Reports how long Load keeps the main thread (the delay of the
+// first frame), the longest frame while rendering, and when the effects and everything are
+// ready.
+//
+// bench_sound --record=DIR writes each music loop, played twice through the engine's headless
+// mixer (AudioModule's sink), and one WAV of every effect in turn, to DIR for measuring
+// (sox FILE -n stat) or listening; then exits.
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Wav.h"
+#include "game/run/audio/ClipLibrary.h"
+#include "game/run/audio/Sequencer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Asset(const char* name) {
+    return fs::path(GM_SOURCE_ASSETS) / "data" / name;
+}
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void SynthLoad(benchmark::State& state) {
+    double parse = 0, effects = 0, music = 0;
+    size_t clips = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine::DataFile sf = engine::DataFile::Load(Asset("sounds.json"));
+        game::SoundFile sounds = game::ParseSoundFile(sf.Root());
+        game::MusicBook book = game::LoadMusic(Asset("music.json"));
+        auto t1 = Clock::now();
+        std::vector<engine::ClipRef> out;
+        for (const engine::SoundRecipe& r : sounds.sounds)
+            out.push_back(engine::Synthesize(r));
+        auto t2 = Clock::now();
+        for (const game::MusicSong& s : book.songs)
+            out.push_back(game::RenderSong(book, s));
+        auto t3 = Clock::now();
+        benchmark::DoNotOptimize(out.data());
+        parse += Ms(t0, t1);
+        effects += Ms(t1, t2);
+        music += Ms(t2, t3);
+        clips = out.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = parse / n;
+    state.counters["effects_ms"] = effects / n;
+    state.counters["music_ms"] = music / n;
+    state.counters["total_ms"] = (parse + effects + music) / n;
+    state.counters["clips"] = static_cast<double>(clips);
+}
+BENCHMARK(SynthLoad)->Name("synth_load")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SynthLoadBackground(benchmark::State& state) {
+    double load = 0, frame = 0, effects = 0, all = 0;
+    for (auto _ : state) {
+        fs::path dir = fs::temp_directory_path() / "gravemire-bench-sound";
+        fs::create_directories(dir);
+        engine::EngineConfig cfg;
+        cfg.dataDir = dir;
+        cfg.assetsDir = GM_SOURCE_ASSETS;
+        engine::Engine e(cfg);
+        engine::AudioModule::For(e);
+        e.Frame(1.0f / 60);
+        game::ClipLibrary lib;
+        auto t0 = Clock::now();
+        lib.Load(Asset("sounds.json"), Asset("music.json"));
+        auto t1 = Clock::now();
+        double longest = 0;
+        while (!lib.ready()) {
+            auto f0 = Clock::now();
+            e.Frame(1.0f / 60);
+            longest = std::max(longest, Ms(f0, Clock::now()));
+        }
+        lib.WaitAll();
+        load += Ms(t0, t1);
+        frame += longest;
+        effects += lib.effectsMilliseconds();
+        all += lib.musicMilliseconds();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_blocks_ms"] = load / n;
+    state.counters["longest_frame_ms"] = frame / n;
+    state.counters["effects_ready_ms"] = effects / n;
+    state.counters["all_ready_ms"] = all / n;
+    state.counters["threads"] = std::thread::hardware_concurrency();
+}
+BENCHMARK(SynthLoadBackground)
+    ->Name("synth_load_background")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// --- recording ---
+
+struct Recorder {
+    std::vector<float> samples;
+    void Take(const float* stereo, int frames) {
+        samples.insert(samples.end(), stereo, stereo + static_cast<size_t>(frames) * 2);
+    }
+};
+
+int Record(const fs::path& dir) {
+    fs::create_directories(dir);
+    game::ClipLibrary lib;
+    lib.Load(Asset("sounds.json"), Asset("music.json"));
+    lib.WaitAll();
+    engine::EngineConfig cfg;
+    cfg.dataDir = fs::temp_directory_path() / "gravemire-bench-sound";
+    fs::create_directories(cfg.dataDir);
+    cfg.assetsDir = GM_SOURCE_ASSETS;
+    engine::Engine e(cfg);
+    engine::AudioModule& audio = engine::AudioModule::For(e);
+    Recorder rec;
+    audio.SetHeadlessSink([&rec](const float* s, int n) { rec.Take(s, n); });
+    auto* source = e.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+
+    auto write = [&](const std::string& name) {
+        std::string error;
+        const fs::path file = dir / (name + ".wav");
+        if (!engine::WriteWav(file, rec.samples.data(), rec.samples.size() / 2, 2,
+                              engine::Mixer::kSampleRate, engine::WavEncoding::Float32, &error)) {
+            std::fprintf(stderr, "bench_sound: %s\n", error.c_str());
+            return false;
+        }
+        std::printf("%s  %.2f s\n", file.string().c_str(),
+                    static_cast<double>(rec.samples.size() / 2) / engine::Mixer::kSampleRate);
+        rec.samples.clear();
+        return true;
+    };
+    auto run = [&](double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i)
+            e.Frame(1.0f / 60);
+    };
+
+    // Each loop twice, starting exactly on a frame, so the seam sits in the middle.
+    for (const std::string& name : lib.MusicNames()) {
+        engine::ClipRef clip = lib.Get(name);
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->Play();
+        run(2.0 * clip->length());
+        source->Stop();
+        run(0.05);
+        const size_t keep = static_cast<size_t>(2.0 * clip->frames()) * 2;
+        if (rec.samples.size() > keep)
+            rec.samples.resize(keep);
+        if (!write(name))
+            return 1;
+    }
+    // Every effect in turn with a little silence between.
+    for (const std::string& name : lib.SoundNames()) {
+        source->SetLoop(false);
+        source->SetClip(lib.Get(name));
+        source->Play();
+        run(lib.Get(name)->length() + 0.35);
+    }
+    return write("effects") ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--record=", 9) == 0)
+            return Record(argv[i] + 9);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
