@@ -40,6 +40,7 @@ const char* UsageText() {
            "  --assets DIR        the assets folder\n"
            "  --screenshot FILE   write the last frame to a PNG (headless)\n"
            "  --size WxH          screenshot size (default 1280x720)\n"
+           "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
            "  --help, --version\n";
 }
 
@@ -99,6 +100,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, o.level) || o.level < 1 || o.level > 100)
                 return fail("--level needs a level number from 1 to 100");
+        } else if (a == "--popup") {
+            if (!value(o.popup) || o.popup.empty())
+                return fail("--popup needs a popup name");
         } else {
             return fail("unknown flag " + a + " (see --help for the accepted flags)");
         }

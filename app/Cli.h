@@ -20,6 +20,7 @@ struct Options {
     int width = 1280, height = 720; // --size WxH, for screenshots
     std::string mode;               // "endless" or "story"
     int level = -1;                 // story level, 1-based as shown on the map
+    std::string popup;              // a popup the first scene opens at start
 };
 
 struct ParseResult {

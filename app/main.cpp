@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         return Fail(1,
                     "assets folder " + assets.string() + " has no data/ folder (use --assets DIR)");
 
-    scenes::Launch() = {o.autoplay, o.mode, o.level};
+    scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup};
 
     engine::EngineConfig cfg;
     cfg.dataDir = dataDir;

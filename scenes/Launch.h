@@ -6,8 +6,9 @@ namespace scenes {
 
 struct LaunchOptions {
     bool autoplay = false;
-    std::string mode; // "", "endless" or "story"
-    int level = -1;   // story level (1-based) or -1
+    std::string mode;  // "", "endless" or "story"
+    int level = -1;    // story level (1-based) or -1
+    std::string popup; // a popup the scene opens at start, or ""
 };
 
 LaunchOptions& Launch();

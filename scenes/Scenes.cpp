@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/GameScene.h"
+#include "scenes/HudPreview.h"
 #include "scenes/TestingScene.h"
 
 #include "engine/audio/AudioModule.h"
@@ -14,6 +15,7 @@ namespace scenes {
 
 void RegisterAll(engine::Engine& e) {
     e.RegisterScene("GameScene", &BuildGameScene);
+    e.RegisterScene("HudPreview", &BuildHudPreview);
     e.RegisterScene("TestingScene", &BuildTestingScene);
 }
 
