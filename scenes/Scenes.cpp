@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/BackdropPreview.h"
 #include "scenes/GameScene.h"
 #include "scenes/HudPreview.h"
 #include "scenes/TestingScene.h"
@@ -17,6 +18,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("GameScene", &BuildGameScene);
     e.RegisterScene("HudPreview", &BuildHudPreview);
     e.RegisterScene("TestingScene", &BuildTestingScene);
+    e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
 }
 
 void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {

@@ -2,7 +2,8 @@
 // The orthographic camera. The world is seen through a 16:9 window onto the 1280×720
 // reference canvas: the camera's object position is the canvas centre, orthographicSize is
 // half the visible height in world units. In a window of any other shape the canvas is
-// scaled uniformly and centred (letterbox or pillarbox bars, black).
+// scaled uniformly and centred (letterbox or pillarbox bars, black, unless the camera extends
+// the world over them).
 //
 // Coordinate spaces:
 //   world   units, y up
@@ -39,6 +40,9 @@ class Camera : public Component {
 public:
     float orthographicSize = 5.0f; // half the visible height, world units
     Color backgroundColor = Color::FromRGB(0x192133);
+    // Draws the world over the letterbox bars too: the canvas keeps its 16:9 shape, scale and
+    // place, only more of the world shows beside (or above and below) it.
+    bool extendBeyondCanvas = false;
 
     // The camera the scene is drawn with: the first active, enabled camera whose object is
     // tagged "MainCamera", else the first active, enabled camera; nullptr when there is none.

@@ -148,10 +148,17 @@ void RenderModule::SyncTextures(RenderBackend& backend) {
     }
 }
 
+PixelRect RenderModule::DrawnRect(int targetWidth, int targetHeight) const {
+    Camera* cam = Camera::main();
+    if (cam && cam->extendBeyondCanvas)
+        return {0, 0, targetWidth, targetHeight};
+    return mapping_.viewport;
+}
+
 void RenderModule::Render(RenderBackend& backend) {
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
-    backend.BeginFrame(background_, mapping_.viewport);
+    backend.BeginFrame(background_, DrawnRect(backend.OutputWidth(), backend.OutputHeight()));
     backend.Submit(frame_);
     backend.EndFrame();
 }
@@ -160,7 +167,7 @@ bool RenderModule::Capture(RenderBackend& backend, std::vector<uint8_t>& rgba, i
                            int& height) {
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
-    backend.BeginFrame(background_, mapping_.viewport);
+    backend.BeginFrame(background_, DrawnRect(backend.OutputWidth(), backend.OutputHeight()));
     backend.Submit(frame_);
     return backend.ReadPixels(rgba, width, height);
 }

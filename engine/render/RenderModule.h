@@ -69,6 +69,9 @@ public:
 
 private:
     void CollectRenderers();
+    // The canvas's letterbox viewport, or the whole target when the main camera extends the
+    // world beyond the canvas.
+    PixelRect DrawnRect(int targetWidth, int targetHeight) const;
     void AppendMapped(const DrawList& src, float ax, float bx, float ay, float by);
     void AppendDebugLines(float ax, float bx, float ay, float by);
     void SyncTextures(RenderBackend& backend);

@@ -10,6 +10,8 @@ public:
     // The weapon's stats: its full ammunition and its type.
     virtual float StatsAmmo() const = 0;
     virtual WeaponTypes StatsType() const = 0;
+    // The stats' hit-scan length in world units (WeaponStats.range; 10 until a weapon says).
+    virtual float StatsRange() const { return 10.0f; }
 
 protected:
     ~IWeapon() = default;
