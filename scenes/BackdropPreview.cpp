@@ -3,13 +3,16 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/enemies/BackgroundManager.h"
 #include "game/enemies/Battlefield.h"
 #include "game/enemies/BloodRenderer.h"
+#include "game/enemies/EffectArt.h"
 #include "game/enemies/IShooter.h"
 #include "game/enemies/ParticleController.h"
 #include "game/enemies/TrailManager.h"
+#include "game/enemies/UsableAnimation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +77,9 @@ public:
     PreviewShooter* gunner = nullptr;
     game::Battlefield field;
     SkeletonAnimation* targets[2] = {nullptr, nullptr}; // left, right
+    // The muzzle flash, played at the gun on every shot.
+    game::UsableAnimation* flash = nullptr;
+    game::AnimationSet flashSet;
 
     void Update() override {
         Keys();
@@ -85,6 +91,13 @@ public:
         gunner->lookingLeft = left;
         if (next_ > 0)
             return;
+        if (phase < 6.4f && flash) {
+            Transform* muzzle = gunner->muzzles->transform()->GetChild(0);
+            flash->transform()->SetPosition(muzzle->position());
+            flash->transform()->SetLocalScale({left ? -1.0f : 1.0f, 1, 1});
+            flash->Set(flashSet);
+            flash->Play(0);
+        }
         if (phase < 2.6f) {
             gunner->weapon = WeaponTypes::Uzi;
             field.trails->ShootTrail(true);
@@ -171,6 +184,13 @@ void BuildBackdropPreview(Engine& e) {
     auto* director = e.CreateObject("PreviewDirector")->AddComponent<PreviewDirector>();
     director->gunner = gunner;
     director->field = field;
+    GameObject* flash = e.CreateObject("Muzzle flash");
+    auto* flashRenderer = flash->AddComponent<SpriteRenderer>();
+    flashRenderer->sortingLayer = SortingLayer::Foreground;
+    flashRenderer->sortingOrder = 4;
+    director->flash = flash->AddComponent<game::UsableAnimation>();
+    director->flashSet.animation = game::EffectArt::MuzzleFlash();
+
     const float xs[2] = {-4.2f, 4.0f};
     for (int i = 0; i < 2; ++i) {
         GameObject* z = e.CreateObject(i == 0 ? "Target left" : "Target right");
