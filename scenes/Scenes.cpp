@@ -3,6 +3,7 @@
 #include "scenes/BackdropPreview.h"
 #include "scenes/GameScene.h"
 #include "scenes/HudPreview.h"
+#include "scenes/PracticeRange.h"
 #include "scenes/TestingScene.h"
 
 #include "engine/audio/AudioModule.h"
@@ -18,6 +19,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("GameScene", &BuildGameScene);
     e.RegisterScene("HudPreview", &BuildHudPreview);
     e.RegisterScene("TestingScene", &BuildTestingScene);
+    e.RegisterScene("PracticeRange", &BuildPracticeRange);
     e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
 }
 

@@ -1,0 +1,28 @@
+#include "game/player/ArmsSound.h"
+
+#include "engine/audio/AudioSource.h"
+#include "game/run/GameController.h"
+
+namespace game::ArmsSound {
+
+void Play(const engine::ClipRef& clip, float pitch, engine::AudioSource* fallback) {
+    if (!clip)
+        return;
+    GameController* gc = GameController::Get();
+    if (gc && gc->SoundController) {
+        // No free source: the sound is skipped and the game goes on.
+        if (engine::AudioSource* source = gc->SoundController->GetFreeAudioSource()) {
+            source->SetClip(clip);
+            source->SetLoop(false);
+            source->SetPitch(pitch);
+            source->Play();
+        }
+        return;
+    }
+    if (fallback && fallback->isActiveAndEnabled()) {
+        fallback->SetPitch(pitch);
+        fallback->PlayOneShot(clip);
+    }
+}
+
+} // namespace game::ArmsSound
