@@ -5,6 +5,7 @@
 #include "scenes/HudPreview.h"
 #include "scenes/PracticeRange.h"
 #include "scenes/TestingScene.h"
+#include "scenes/ZombieYard.h"
 
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -19,6 +20,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("GameScene", &BuildGameScene);
     e.RegisterScene("HudPreview", &BuildHudPreview);
     e.RegisterScene("TestingScene", &BuildTestingScene);
+    e.RegisterScene("ZombieYard", &BuildZombieYard);
     e.RegisterScene("PracticeRange", &BuildPracticeRange);
     e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
 }

@@ -1,0 +1,11 @@
+#include "game/player/HealthCase.h"
+
+namespace game {
+
+void HealthCase::Reset() {
+    Pickup::Reset();
+    health = resetHealth;
+    floorHitSound = 1;
+}
+
+} // namespace game
