@@ -10,6 +10,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Showcase.h"
+#include "game/run/audio/SoundBoard.h"
 
 #include <array>
 
@@ -244,6 +245,7 @@ void BuildTestingScene(Engine& e) {
     glow->AddEllipse({0, -0.6f}, {1.1f, 0.9f}, Paint::Solid(Color::FromRGB(0xffe9a0, 0.12f)));
 
     ui::BuildWidgetShowcase(e);
+    game::BuildSoundBoard(e);
 
     GameObject* spawner = e.CreateObject("SparkSpawner");
     spawner->AddComponent<SparkSpawner>();
