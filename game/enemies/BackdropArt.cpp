@@ -57,9 +57,9 @@ struct Pen {
     void VBox(float x0, float y0, float x1, float y1, Color top, Color bottom) {
         Box(x0, y0, x1, y1, Paint::Linear({0, y1}, {0, y0}, top, bottom));
     }
-    void Round(Vector2 c, Vector2 size, float radius, Color col) {
+    void Round(Vector2 c, Vector2 size, float radius, Color col, int cornerSegments = 5) {
         r->AddRoundedBox(c, size, std::min(radius, std::min(size.x, size.y) * 0.5f),
-                         Paint::Solid(col));
+                         Paint::Solid(col), cornerSegments);
     }
     void Ellipse(Vector2 c, Vector2 radii, Color col, int segments = 28) {
         r->AddEllipse(c, radii, Paint::Solid(col), segments);
@@ -737,7 +737,8 @@ void Castle(Scene& s) {
             g.Round({x + s.R(-0.03f, 0.03f), y}, {0.44f, 0.26f}, 0.1f,
                     Alpha(Shade(s.st.groundLine, s.R(0.55f, 0.75f)),
                           s.R(0.12f, 0.22f) *
-                              (0.4f + 0.6f * engine::Mathf::InverseLerp(kBottom, kBack, y))));
+                              (0.4f + 0.6f * engine::Mathf::InverseLerp(kBottom, kBack, y))),
+                    2); // hundreds of cobbles: two segments a corner are enough
     g.Box(-W, kWalk - 0.05f, W, kWalk + 0.03f, Alpha(s.st.groundLine, 0.4f));
 }
 
