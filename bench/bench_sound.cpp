@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -149,7 +150,7 @@ int Record(const fs::path& dir) {
         return true;
     };
     auto run = [&](double seconds) {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        const int frames = static_cast<int>(std::ceil(seconds * 60.0));
         for (int i = 0; i < frames; ++i)
             e.Frame(1.0f / 60);
     };

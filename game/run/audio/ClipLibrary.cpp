@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace game {
 
 SoundFile ParseSoundFile(const engine::DataObject& root) {
@@ -103,14 +107,20 @@ void ClipLibrary::Load(const std::filesystem::path& soundsJson,
     remaining_ = entries_.size();
     effectsLeft_ = sounds_.sounds.size();
     loaded_.store(true);
+    // One core is left to the main thread when there are several.
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = std::max(2u, std::thread::hardware_concurrency()) - 1;
     threads = std::min<unsigned>(threads, static_cast<unsigned>(book_.songs.size()) + 1);
     for (unsigned i = 0; i < threads; ++i)
         threads_.emplace_back([this] { Worker(); });
 }
 
 void ClipLibrary::Worker() {
+#ifdef __linux__
+    // Below the main thread, so that on a machine with fewer cores than workers the frames
+    // keep their pace while the clips render (Linux's nice value is per thread).
+    setpriority(PRIO_PROCESS, 0, 5);
+#endif
     for (;;) {
         size_t job;
         {

@@ -59,7 +59,8 @@ public:
     static ClipLibrary& For(const engine::Engine& engine);
 
     // Reads and checks both files now, then renders on up to `threads` background threads
-    // (0: as many as the machine has, at most one per song plus one). Only the first call
+    // (0: one fewer than the machine has cores, at least one; never more than one per song
+    // plus one), which run a little below the main thread's priority. Only the first call
     // loads; later ones do nothing.
     void Load(const std::filesystem::path& soundsJson, const std::filesystem::path& musicJson,
               unsigned threads = 0);

@@ -256,6 +256,61 @@ void MixWrapped(std::vector<float>& loop, size_t frames, size_t at, const engine
     }
 }
 
+// Synthesising at 48 kHz / k is synthesising at 48 kHz with every frequency k times higher and
+// every time k times shorter.
+void SlowDown(engine::SoundRecipe& r, float k) {
+    if (r.duration > 0)
+        r.duration /= k;
+    for (engine::SynthLayer& l : r.layers) {
+        l.offset /= k;
+        l.duration /= k;
+        l.frequency *= k;
+        l.sweepTo *= k;
+        if (l.sweepTime > 0)
+            l.sweepTime /= k;
+        l.vibratoRate *= k;
+        l.vibratoDelay /= k;
+        l.envelope.attack /= k;
+        l.envelope.decay /= k;
+        l.envelope.release /= k;
+        l.cutoff *= k;
+        if (l.cutoffEnd > 0)
+            l.cutoffEnd *= k;
+    }
+}
+
+// A clip made at 48 kHz / k, brought to 48 kHz by cubic (Catmull-Rom) interpolation.
+engine::ClipRef Upsample(const engine::AudioClip& low, int k) {
+    const size_t ch = static_cast<size_t>(low.channels());
+    const size_t n = low.frames();
+    const size_t uk = static_cast<size_t>(k);
+    // Weights of the four neighbours for each of the k output frames between two inputs.
+    float w[4][4];
+    for (size_t p = 0; p < uk; ++p) {
+        const float t = static_cast<float>(p) / static_cast<float>(k), t2 = t * t, t3 = t2 * t;
+        w[p][0] = 0.5f * (-t3 + 2 * t2 - t);
+        w[p][1] = 0.5f * (3 * t3 - 5 * t2 + 2);
+        w[p][2] = 0.5f * (-3 * t3 + 4 * t2 + t);
+        w[p][3] = 0.5f * (t3 - t2);
+    }
+    std::vector<float> out(n * uk * ch);
+    std::vector<float> pad(n + 3);
+    for (size_t c = 0; c < ch; ++c) {
+        // One channel with a silent frame before and two after: no edge cases in the loop.
+        const float* src = low.floatData() + c;
+        pad[0] = pad[n + 1] = pad[n + 2] = 0.0f;
+        for (size_t i = 0; i < n; ++i)
+            pad[i + 1] = src[i * ch];
+        for (size_t i = 0; i < n; ++i) {
+            const float* x = pad.data() + i; // x[1] is frame i
+            float* o = out.data() + i * uk * ch + c;
+            for (size_t p = 0; p < uk; ++p)
+                o[p * ch] = w[p][0] * x[0] + w[p][1] * x[1] + w[p][2] * x[2] + w[p][3] * x[3];
+        }
+    }
+    return engine::AudioClip::FromFloat(low.name(), static_cast<int>(ch), kRate, std::move(out));
+}
+
 engine::ClipRef RenderNote(const MusicInstrument& inst, int midi, double gateSeconds) {
     engine::SoundRecipe r = inst.sound;
     if (inst.pitched) {
@@ -272,7 +327,11 @@ engine::ClipRef RenderNote(const MusicInstrument& inst, int midi, double gateSec
         if (inst.sustain)
             r.duration = -1.0f;
     }
-    return engine::Synthesize(r);
+    const int k = kRate / inst.rate;
+    if (k == 1)
+        return engine::Synthesize(r);
+    SlowDown(r, static_cast<float>(k));
+    return Upsample(*engine::Synthesize(r), k);
 }
 
 // The echo, run round the loop: a warm-up pass over the loop's end fills the delay lines the
@@ -327,6 +386,9 @@ MusicBook ParseMusic(const engine::DataObject& root) {
         MusicInstrument inst;
         inst.sound = engine::ParseSoundRecipe(o.Object("sound"), key);
         inst.pitched = o.Bool("pitched", true);
+        inst.rate = o.Int("rate", 12000, 48000, 48000);
+        if (kRate % inst.rate != 0 || kRate / inst.rate > 4)
+            o.Fail("rate", "one of 48000, 24000, 16000, 12000");
         inst.sustain = inst.pitched && o.Bool("sustain", true);
         o.Finish();
         book.instruments[key] = std::move(inst);

@@ -21,7 +21,9 @@
 // instrument: sound (a recipe whose tones are written for A4 = 440 Hz: a note scales every tone
 //   and sweep frequency); sustain (true: each layer lasts the note's gate plus its envelope's
 //   release; false: layers keep their own durations, like a struck bell); pitched (false:
-//   a drum, played at its own pitch by hit patterns).
+//   a drum, played at its own pitch by hit patterns); rate (48000, 24000, 16000 or 12000:
+//   the rate the notes are synthesised at before they are resampled to 48 kHz; a dark pad or
+//   a bass loses nothing it has at a quarter of the rate and costs a quarter as much).
 // song: tempo (BPM, 30..300), bars (1..256), beatsPerBar (1..16, 4), stepsPerBeat (1..8, 4),
 //   swing (0..0.5 of a step, delaying every odd step, 0), peak (0.05..1: the loop's peak is
 //   scaled to it, 0.8), echo (optional: steps of delay 1..64, feedback 0..0.9, mix 0..1,
@@ -53,6 +55,7 @@ struct MusicInstrument {
     engine::SoundRecipe sound;
     bool sustain = true;
     bool pitched = true;
+    int rate = 48000; // synthesis rate; notes are resampled to 48 kHz
 };
 
 struct MusicNote {

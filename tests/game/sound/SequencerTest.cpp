@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 using game::MusicBook;
@@ -98,6 +99,13 @@ TEST(MusicFile, ErrorsNameTheFileAndTheKey) {
             EXPECT_NE(m.find(c.what), std::string::npos) << m;
         }
     }
+    EXPECT_THROW(game::ParseMusic(engine::DataFile::Parse(
+                                      R"({"version": 1, "instruments": {"x": {"rate": 44100,
+                                          "sound": {"layers": [{"type": "noise"}]}}},
+                                          "songs": {}})",
+                                      "music.json")
+                                      .Root()),
+                 engine::DataError);
     // An instrument's recipe is checked by the synthesiser's rules, under its own key.
     EXPECT_THROW(game::ParseMusic(engine::DataFile::Parse(
                                       R"({"version": 1, "instruments": {"x": {"sound":
@@ -144,6 +152,29 @@ TEST(MusicRender, TheLoopIsExactlyItsLengthAndWhatRingsPastTheEndWrapsToTheStart
     const double seam = std::fabs(c->SampleAt(c->frames() - 1, 0) - c->SampleAt(0, 0));
     EXPECT_LT(seam, 2.0 * 3.1416 * 440 / 48000 * 0.9);
     EXPECT_NEAR(Peak(c, 0, 2), 0.8, 0.001) << "the peak is scaled to the song's peak";
+}
+
+TEST(MusicRender, AnInstrumentMadeAtAQuarterOfTheRateKeepsItsPitchAndTiming) {
+    auto pitchAndEnd = [](const char* rate) {
+        MusicBook b = Parse(Song(Track("beep", "A3 - - - . . . .")));
+        b.instruments["beep"].rate = std::atoi(rate);
+        engine::ClipRef c = game::RenderSong(b, b.songs[0]);
+        int crossings = 0;
+        uint32_t last = 0;
+        for (uint32_t i = 1; i < c->frames(); ++i) {
+            if (c->SampleAt(i - 1, 0) < 0 && c->SampleAt(i, 0) >= 0 && i < 43200)
+                ++crossings;
+            if (std::fabs(c->SampleAt(i, 0)) > 1e-3)
+                last = i;
+        }
+        return std::pair<int, double>(crossings, last / 48000.0);
+    };
+    const auto full = pitchAndEnd("48000"), quarter = pitchAndEnd("12000");
+    EXPECT_NEAR(full.first, 198, 1); // 220 Hz for the 0.9 s before the release
+    EXPECT_NEAR(quarter.first, full.first, 1);
+    // 4 steps of 0.25 s × gate 0.9, then the 50 ms release.
+    EXPECT_NEAR(full.second, 0.95, 0.005);
+    EXPECT_NEAR(quarter.second, full.second, 0.005);
 }
 
 TEST(MusicRender, SwingDelaysTheOffStepsAndTheEchoRunsRoundTheLoop) {
