@@ -20,6 +20,18 @@ void Pickup::Awake() {
         sprite = GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
+engine::BoxCollider2D* Pickup::box() {
+    if (!box_)
+        box_ = GetComponent<engine::BoxCollider2D>();
+    return box_;
+}
+
+engine::Rigidbody2D* Pickup::body() {
+    if (!body_)
+        body_ = GetComponent<engine::Rigidbody2D>();
+    return body_;
+}
+
 void Pickup::OnEnable() {
     if (sprite)
         sprite->color = engine::Color::white();

@@ -84,9 +84,10 @@ public:
         fakeOnCollisionExit2D(collision);
     }
 
-    // The case's trigger box (its width keeps drops apart).
-    engine::BoxCollider2D* box() const { return box_; }
-    engine::Rigidbody2D* body() const { return body_; }
+    // The case's trigger box (its width keeps drops apart) and its body; found also before
+    // the case's first showing.
+    engine::BoxCollider2D* box();
+    engine::Rigidbody2D* body();
 
 protected:
     // Whether a special attack's start makes this case vanish (character cases always,
