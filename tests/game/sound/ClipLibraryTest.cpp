@@ -22,12 +22,10 @@ std::filesystem::path Asset(const char* name) {
 
 // The game's own files, rendered once for every test of this program.
 ClipLibrary& Shipped() {
-    static ClipLibrary* lib = [] {
-        auto* l = new ClipLibrary;
-        l->Load(Asset("sounds.json"), Asset("music.json"));
-        return l;
-    }();
-    return *lib;
+    static ClipLibrary lib;
+    if (!lib.loaded())
+        lib.Load(Asset("sounds.json"), Asset("music.json"));
+    return lib;
 }
 
 struct Level {
