@@ -1,36 +1,68 @@
 #include "scenes/GameScene.h"
 
 #include "engine/Hash.h"
-#include "engine/Log.h"
+#include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Widgets.h"
+#include "game/enemies/BackgroundManager.h"
+#include "game/enemies/Battlefield.h"
+#include "game/enemies/BloodRenderer.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/EnemySpawn.h"
+#include "game/enemies/MrBoterino.h"
+#include "game/enemies/TrailManager.h"
+#include "game/enemies/ZombieFlipFix.h"
+#include "game/enemies/ZombieTemplates.h"
+#include "game/player/ArmsTemplates.h"
+#include "game/player/ColorSwapData.h"
+#include "game/player/ColorSwapperPool.h"
+#include "game/player/PickButton.h"
+#include "game/player/PickupArt.h"
+#include "game/player/PickupsData.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/player/PoolOfPickups.h"
+#include "game/player/WeaponController.h"
 #include "game/run/GameController.h"
 #include "game/run/SaveData.h"
 #include "game/run/SessionData.h"
 #include "game/run/SoundController.h"
+#include "game/run/UIController.h"
+#include "game/run/audio/SoundClips.h"
+#include "game/run/hud/RunHud.h"
 #include "scenes/Launch.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace scenes {
 
 using namespace engine;
+using game::EnemiesData;
+using game::SpawnerData;
 
 namespace {
 
-// The street as the camera frames it: centred at (0, 2.5), 5 units up and down, the street's
-// surface at y = 0. The walls stand just inside the screen's edges; zombies walk in from beyond.
-constexpr Vector3 kCameraPosition{0, 2.5f, -10};
-constexpr float kCameraSize = 5;
-constexpr float kWallX = 8.6f;
+// The street's designer values: the zombies walk at the spawner's height, so the floor, the
+// player, the backdrop and the camera are placed from it.
+struct StreetLayout {
+    float floorY = -2.370101f;
+    float wallX = 8.7f;    // inner face of each wall
+    float limitX = 8.3f;   // "PlayerLimitLeft" / "PlayerLimitRight"
+    float flipFixX = 9.7f; // where zombies coming in from off screen turn to face the street
+    float playerX = 0;
+};
 
 int LayerOf(Engine& e, std::string_view name) {
     if (PhysicsModule* p = PhysicsModule::Of(e))
-        return p->NameToLayer(name);
+        return std::max(0, p->NameToLayer(name));
     return 0;
 }
 
@@ -58,57 +90,101 @@ void EnsureServices(Engine& e) {
     }
 }
 
-void BuildCamera(Engine& e) {
+void BuildCamera(Engine& e, const StreetLayout& street) {
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition(kCameraPosition);
+    cam->transform()->SetPosition({0, street.floorY + 2.5f, -10});
     auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = kCameraSize;
+    camera->orthographicSize = 5;
     camera->backgroundColor = Color::FromRGB(0x05060c);
 }
 
-// Floor under the whole street and a wall at each end of the player's walk. The walls are on
-// the player's layer: they stop the player and let zombies (whose feet are dead-body colliders),
-// projectiles and casings through.
-void BuildStreet(Engine& e) {
-    GameObject* floor = e.CreateObject("Floor");
-    floor->SetTag(std::string(game::TagName(game::Tags::Floor)));
-    floor->SetLayer(LayerOf(e, "Floor"));
-    floor->transform()->SetPosition({0, -1.5f, 0});
-    floor->AddComponent<BoxCollider2D>(Vector2{60, 3});
-
-    const int wallLayer = LayerOf(e, "Player");
-    for (int side : {-1, 1}) {
-        GameObject* wall = e.CreateObject(side < 0 ? "PlayerLimitLeft" : "PlayerLimitRight");
-        wall->SetTag(std::string(game::TagName(game::Tags::Wall)));
-        wall->SetLayer(wallLayer);
-        wall->transform()->SetPosition({static_cast<float>(side) * (kWallX + 0.5f), 4, 0});
-        wall->AddComponent<BoxCollider2D>(Vector2{1, 14});
-    }
+GameObject* StaticBox(Engine& e, const char* name, std::string_view tag, const char* layer,
+                      Vector2 center, Vector2 size, bool trigger = false) {
+    GameObject* o = e.CreateObject(name);
+    o->SetTag(std::string(tag));
+    o->SetLayer(LayerOf(e, layer));
+    o->transform()->SetPosition({center.x, center.y, 0});
+    o->AddComponent<BoxCollider2D>(size, Vector2{}, trigger);
+    return o;
 }
 
-// A plain night street, drawn until the run's background is built by the battlefield.
-void BuildPlainBackdrop(Engine& e) {
-    GameObject* sky = e.CreateObject("Sky");
-    auto* s = sky->AddComponent<ShapeRenderer>();
-    s->sortingLayer = SortingLayer::Background;
-    s->AddRoundedBox(
-        {0, 3}, {20, 12}, 0,
-        Paint::Linear({0, 9}, {0, -1}, Color::FromRGB(0x0d1024), Color::FromRGB(0x3b3560)));
-    GameObject* moon = e.CreateObject("luna");
-    moon->transform()->SetPosition({5.5f, 6, 0});
-    auto* m = moon->AddComponent<ShapeRenderer>();
-    m->sortingLayer = SortingLayer::Background;
-    m->sortingOrder = 1;
-    m->AddEllipse({0, 0}, {0.9f, 0.9f}, Paint::Solid(Color::FromRGB(0xf4ecc8)));
-    m->AddEllipse({0, 0}, {1.4f, 1.4f}, Paint::Solid(Color::FromRGB(0xf4ecc8, 0.12f)));
-    GameObject* street = e.CreateObject("Street");
-    auto* st = street->AddComponent<ShapeRenderer>();
-    st->sortingLayer = SortingLayer::Background;
-    st->sortingOrder = 10;
-    st->AddRoundedBox(
-        {0, -1.25f}, {20, 2.5f}, 0,
-        Paint::Linear({0, 0}, {0, -2.5f}, Color::FromRGB(0x3a3a48), Color::FromRGB(0x1e1e28)));
+struct Street {
+    Transform* limitLeft = nullptr;
+    Transform* limitRight = nullptr;
+};
+
+// The floor under the whole street and a wall at each end of the player's walk. The walls are
+// on the player's layer: they stop the player and let zombies (whose feet are dead-body
+// colliders), projectiles and casings through.
+Street BuildStreet(Engine& e, const StreetLayout& s) {
+    const std::string_view floorTag = game::TagName(game::Tags::Floor);
+    const std::string_view wallTag = game::TagName(game::Tags::Wall);
+    StaticBox(e, "Floor", floorTag, "Floor", {0, s.floorY - 1}, {60, 2});
+    StaticBox(e, "WallLeft", wallTag, "Player", {-s.wallX - 0.25f, s.floorY + 3}, {0.5f, 6});
+    StaticBox(e, "WallRight", wallTag, "Player", {s.wallX + 0.25f, s.floorY + 3}, {0.5f, 6});
+    Street out;
+    GameObject* left = e.CreateObject("PlayerLimitLeft");
+    left->transform()->SetPosition({-s.limitX, s.floorY, 0});
+    GameObject* right = e.CreateObject("PlayerLimitRight");
+    right->transform()->SetPosition({s.limitX, s.floorY, 0});
+    out.limitLeft = left->transform();
+    out.limitRight = right->transform();
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* fix = StaticBox(e, "ZombieFlipFix", "Untagged", "Default",
+                                    {side * s.flipFixX, s.floorY + 1}, {0.4f, 2}, true);
+        fix->AddComponent<game::ZombieFlipFix>();
+    }
+    return out;
+}
+
+// The spawner's big announcements ("HORDE!"): a title over the street that the trigger "show"
+// fades in and out.
+std::shared_ptr<const AnimatorController> AnnouncementController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto ctl = std::make_shared<AnimatorController>();
+        ctl->AddParameter("show", ParameterKind::Trigger);
+        auto hiddenClip = std::make_shared<AnimationClip>();
+        hiddenClip->name = "hidden";
+        PropertyTrack alpha0;
+        alpha0.property = AnimatedProperty::ColorA;
+        alpha0.keys = {{0, 0}};
+        hiddenClip->tracks = {alpha0};
+        AnimatorState hidden;
+        hidden.name = "Hidden";
+        hidden.clip = hiddenClip;
+        ctl->AddState(hidden);
+        auto showClip = std::make_shared<AnimationClip>();
+        showClip->name = "show";
+        showClip->length = 2.4f;
+        PropertyTrack alpha;
+        alpha.property = AnimatedProperty::ColorA;
+        alpha.keys = {{0, 0}, {0.15f, 1}, {1.9f, 1}, {2.4f, 0}};
+        PropertyTrack grow;
+        grow.property = AnimatedProperty::ScaleX;
+        grow.keys = {{0, 0.6f}, {0.2f, 1.08f}, {0.35f, 1}};
+        PropertyTrack growY = grow;
+        growY.property = AnimatedProperty::ScaleY;
+        showClip->tracks = {alpha, grow, growY};
+        AnimatorState show;
+        show.name = "Show";
+        show.clip = showClip;
+        show.length = showClip->length;
+        ctl->AddState(show);
+        ctl->AddTransition("", "Show").When("show").ToSelf();
+        ctl->AddTransition("Show", "Hidden").AfterExitTime(1.0f);
+        return ctl;
+    }();
+    return controller;
+}
+
+GameObject* BuildAnnouncement(Engine& e, Transform* canvas) {
+    ui::Text* wave = ui::CreateText(e, canvas, "HugeWaveText", ui::Anchor::Center, {0, -110},
+                                    {1100, 160}, "", 102, ui::Fonts::Title, ui::Theme::Yellow, 6);
+    wave->shadowOffset = {0, 6};
+    wave->color = Color(1, 1, 1, 0);
+    wave->gameObject()->AddComponent<Animator>()->controller = AnnouncementController();
+    return wave->gameObject();
 }
 
 } // namespace
@@ -129,6 +205,7 @@ int RunReport::kills() const {
 }
 
 void RunReport::Start() {
+    deadSeen_.reserve(256);
     if (!controller)
         controller = game::GameController::Get();
     if (game::SaveData* store = game::SaveData::Instance(); store && store->HasData())
@@ -136,6 +213,27 @@ void RunReport::Start() {
     if (controller)
         deathHandler_ = controller->OnPlayerDeath.Add(
             [this](game::Sender, const game::EventArgs&) { OnPlayerDeath(); });
+}
+
+void RunReport::LateUpdate() {
+    if (!spawner)
+        return;
+    Transform* t = spawner->transform();
+    const auto n = static_cast<size_t>(t->childCount());
+    if (deadSeen_.size() < n)
+        deadSeen_.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        auto* ai = t->GetChild(static_cast<int>(i))->gameObject()->GetComponent<game::EnemyAI>();
+        if (!ai)
+            continue;
+        const bool dead = ai->isDead();
+        if (dead && !deadSeen_[i]) {
+            const auto kind = static_cast<size_t>(ai->EnemyType);
+            if (kind < killsByKind.size())
+                ++killsByKind[kind];
+        }
+        deadSeen_[i] = dead ? 1 : 0;
+    }
 }
 
 void RunReport::OnDestroy() {
@@ -185,20 +283,119 @@ void RunReport::HashState(Hasher& h) const {
 // ------------------------------------------------------------------ the scene
 
 void BuildGameScene(Engine& e) {
+    const SpawnerData spawnerData = SpawnerData::Load(e.AssetPath("data/spawner.json"));
+    auto enemies =
+        std::make_shared<const EnemiesData>(EnemiesData::Load(e.AssetPath("data/enemies.json")));
+    const game::PickupsSettings pickups =
+        game::PickupsSettings::Load(e.AssetPath("data/pickups.json"));
+    const game::ColorSwapSettings faders =
+        game::ColorSwapSettings::Load(e.AssetPath("data/faders.json"));
+    StreetLayout layout;
+    layout.floorY = spawnerData.DefaultEnemyY;
+
     EnsureServices(e);
-    BuildCamera(e);
-    BuildPlainBackdrop(e);
-    BuildStreet(e);
+    game::ArmsTemplates::Register(e);
+    game::RegisterZombieTemplates(e, enemies);
+    game::RegisterPickupTemplates(e, pickups);
 
-    GameObject* sound = e.CreateObject("SoundController");
-    auto* soundController = sound->AddComponent<game::SoundController>();
+    BuildCamera(e, layout);
+    const Street street = BuildStreet(e, layout);
 
+    // The run controller's object: the projectiles, the sound of the run's end and the report.
     GameObject* gco = e.CreateObject(std::string(game::GameController::TAG));
     gco->SetTag(std::string(game::GameController::TAG));
     gco->AddComponent<AudioSource>();
     auto* gc = gco->AddComponent<game::GameController>();
+    game::ArmsTemplates::AddProjectilePool(gco);
+
+    // The player and its arms.
+    game::WeaponController* weapons = game::ArmsTemplates::CreateWeaponController(e);
+    weapons->gameObject()->SetActive(false);
+    game::ArmsTemplates::CreateCasingPool(e);
+    const game::ArmsTemplates::PlayerParts parts =
+        game::ArmsTemplates::CreatePlayer(e, {layout.playerX, layout.floorY, 0});
+    game::PlayerBehaviour* player = parts.player;
+    weapons->LaserOfDeathRay = parts.deathRay;
+    // The HUD's key mapping presses the buttons; the character's own desktop keys would fire
+    // twice.
+    player->FireKey = Key::Unknown;
+    player->LeftKey = Key::Unknown;
+    player->RightKey = Key::Unknown;
+    player->PickKey = Key::Unknown;
+    player->lookingLeft = false;
+    gc->Player = player;
+    gc->GoWeaponController = weapons->gameObject();
+
+    // The night street of the run's background, with blood, muzzle bursts and tracers.
+    game::BattlefieldOptions fieldOptions;
+    fieldOptions.playerSkeleton = parts.rightMuzzles;
+    const game::Battlefield field =
+        game::BuildBattlefield(e, game::BackgroundTypes::Normal, fieldOptions);
+    if (field.background) {
+        field.background->transform()->SetPosition({0, layout.floorY, 0});
+        gc->BackgroundController = field.background;
+    }
+    if (field.blood)
+        gc->BloodRendererObject = field.blood->gameObject();
+    if (field.trails)
+        weapons->TrailManager = field.trails->gameObject();
+
+    // Sound: the controller with the library's level musics and stingers.
+    GameObject* sound = e.CreateObject("SoundController");
+    auto* soundController = sound->AddComponent<game::SoundController>();
+    sound->AddComponent<game::SoundClips>();
     gc->SoundController = soundController;
-    gco->AddComponent<RunReport>()->controller = gc;
+
+    // Faders, pickups and the zombies.
+    e.CreateObject("ColorSwapperPool")->AddComponent<game::ColorSwapperPool>()->Apply(faders);
+    GameObject* pickupsObject = e.CreateObject("PoolOfPickups");
+    pickupsObject->SetActive(false);
+    auto* pool = pickupsObject->AddComponent<game::PoolOfPickups>();
+    pool->Apply(pickups);
+    pool->LeftLimit = street.limitLeft;
+    pool->RightLimit = street.limitRight;
+    gc->GoPoolOfPicups = pickupsObject;
+
+    GameObject* spawnerObject = e.CreateObject("EnemySpawn");
+    auto* spawner = spawnerObject->AddComponent<game::EnemySpawn>();
+    spawner->SpawnPositionA = e.CreateObject("SpawnPositionA")->transform();
+    spawner->SpawnPositionB = e.CreateObject("SpawnPositionB")->transform();
+    spawner->Apply(spawnerData);
+    spawner->EnemyPrefab.clear();
+    for (int i = 0; i < game::PooledEnemyKinds; ++i)
+        spawner->EnemyPrefab.push_back(game::ZombieTemplateName(static_cast<game::EnemyTypes>(i)));
+    gc->enemySpawn = spawner;
+
+    // The HUD with its popups, wired to the run controller; the pick-up button follows the
+    // player's reach.
+    game::hud::RunHud hud = game::hud::BuildRunHud(e);
+    game::hud::WireRunHud(*gc, hud);
+    if (hud.pickupButton) {
+        // The button shows while a case is within reach: a panel fades the whole of it (face,
+        // icon, caption), hidden until the player first reports a case.
+        auto* pick = hud.pickupButton->AddComponent<game::PickButton>();
+        auto* fade = hud.pickupButton->AddComponent<ui::Panel>();
+        fade->alpha = 0;
+        pick->rend = fade;
+        pick->but = hud.pickup;
+        if (hud.controller)
+            hud.controller->PickupButton = pick;
+    }
+    if (hud.canvas)
+        spawner->HugeWaveText = BuildAnnouncement(e, hud.canvas->transform());
+
+    auto* report = gco->AddComponent<RunReport>();
+    report->controller = gc;
+    report->spawner = spawner;
+
+    if (Launch().autoplay) {
+        GameObject* bot = e.CreateObject("MrBoterino");
+        auto* boterino = bot->AddComponent<game::MrBoterino>();
+        boterino->player = player;
+        boterino->spawner = spawner;
+        boterino->leftLimit = -layout.limitX + 0.6f;
+        boterino->rightLimit = layout.limitX - 0.6f;
+    }
 }
 
 } // namespace scenes

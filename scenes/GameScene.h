@@ -9,9 +9,12 @@
 #include "game/shared/Enums.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace game {
+class EnemySpawn;
 class GameController;
 } // namespace game
 
@@ -33,9 +36,11 @@ StoryPick PickStoryLevel(int levelOneBased);
 
 // The run's figures for the headless summary: kills by kind, experience, level, brains and
 // diamonds picked up, and how the run ended ("died", "won", or "time" while it still goes on).
+// Kills by kind are counted from the spawner's zombies as they die.
 class RunReport : public engine::Component, public engine::ISummaryProvider {
 public:
     game::GameController* controller = nullptr;
+    game::EnemySpawn* spawner = nullptr;
 
     // Kills by EnemyTypes value (Basic, Fast, Big, Ultra, Special).
     std::array<int, 5> killsByKind{};
@@ -48,6 +53,8 @@ public:
     int kills() const;
 
     void Start() override;
+    // Counts the zombies that died since the last frame.
+    void LateUpdate() override;
     void OnDestroy() override;
     void AddToSummary(nlohmann::json& summary) const override;
     void HashState(engine::Hasher& h) const override;
@@ -55,6 +62,8 @@ public:
 private:
     void OnPlayerDeath();
     uint64_t deathHandler_ = 0;
+    // Per child of the spawner: its death is counted.
+    std::vector<uint8_t> deadSeen_;
 };
 
 } // namespace scenes

@@ -1,15 +1,57 @@
-// Whole runs of the game scene through the game program, headless.
+// Whole runs of the game scene through the game program, headless, played by the auto-play bot.
+#include "game/run/nrbf/Codec.h"
 #include "tests/e2e/RunProcess.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Base(const gmtest::TempDir& dir) {
     return "--headless --scene GameScene --data-dir " + dir.path().string();
+}
+
+// The summary without what depends on the machine's speed.
+nlohmann::json Repeatable(nlohmann::json s) {
+    s.erase("wall_seconds");
+    s.erase("sim_speed");
+    return s;
+}
+
+int KindsKilled(const nlohmann::json& s) {
+    int kinds = 0;
+    for (const char* k : {"Basic", "Fast", "Big", "Ultra", "Special"})
+        if (s["kills"][k].get<int>() > 0)
+            ++kinds;
+    return kinds;
+}
+
+int SumOfKinds(const nlohmann::json& s) {
+    int n = 0;
+    for (const char* k : {"Basic", "Fast", "Big", "Ultra", "Special"})
+        n += s["kills"][k].get<int>();
+    return n;
+}
+
+std::optional<nrbf::PlayerData> ReadSave(const fs::path& dir) {
+    std::ifstream in(dir / "PlayerSavefile.dat", std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    nrbf::DecodeResult r = nrbf::Decode(bytes);
+    if (!r)
+        return std::nullopt;
+    return std::move(*r.record);
 }
 
 TEST(GameRun, SummaryNamesTheRunAndHowItEnded) {
@@ -38,6 +80,73 @@ TEST(GameRun, SummaryNamesTheRunAndHowItEnded) {
             EXPECT_EQ(s["story_level"], c.storyLevel);
         }
     }
+}
+
+// Five minutes of endless play by the bot: several kinds of zombie die, and a second run with
+// the same seed (from the same fresh start) is the same run.
+TEST(GameRun, EndlessBotRunKillsSeveralKindsAndRepeatsForItsSeed) {
+    nlohmann::json first;
+    for (int i = 0; i < 2; ++i) {
+        gmtest::TempDir dir;
+        e2e::Run r = e2e::Gravemire(Base(dir) + " --autoplay --seconds 300 --seed 1");
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_TRUE(r.summary.is_object()) << r.out;
+        const nlohmann::json& s = r.summary;
+        if (i == 0) {
+            first = s;
+            EXPECT_GE(KindsKilled(s), 2) << s.dump();
+            EXPECT_EQ(SumOfKinds(s), s["kills"]["total"].get<int>()) << s.dump();
+            EXPECT_GT(s["experience"].get<int>(), 0);
+            EXPECT_NE(s["result"], "won"); // endless is never won
+            continue;
+        }
+        EXPECT_EQ(Repeatable(s), Repeatable(first));
+    }
+}
+
+TEST(GameRun, StoryLevelPlayedByTheBotReachesAResult) {
+    gmtest::TempDir dir;
+    e2e::Run r = e2e::Gravemire(Base(dir) + " --autoplay --mode story --level 1 --seconds 240");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    const std::string result = r.summary["result"];
+    EXPECT_TRUE(result == "won" || result == "died") << r.summary.dump();
+    EXPECT_EQ(r.summary["mode"], "story");
+}
+
+// The record written at the end of a run holds its results, and the next launch plays on
+// from it: experience, brains and the lifetime counters carry over.
+TEST(GameRun, RunResultsAreSavedAndCarryIntoTheNextLaunch) {
+    gmtest::TempDir dir;
+    const std::string args = Base(dir) + " --autoplay --seconds 150";
+    e2e::Run one = e2e::Gravemire(args + " --seed 1");
+    ASSERT_EQ(one.status, 0) << one.out;
+    ASSERT_EQ(one.summary["result"], "died") << one.summary.dump();
+    const int kills1 = one.summary["kills"]["total"];
+    const int64_t exp1 = one.summary["experience"];
+    const int brains1 = one.summary["brains"];
+    std::optional<nrbf::PlayerData> saved = ReadSave(dir.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->totalKills, kills1);
+    EXPECT_EQ(saved->oneRunKillRecord, kills1);
+    EXPECT_EQ(saved->experience, exp1);
+    EXPECT_EQ(saved->brains, brains1);
+    EXPECT_EQ(saved->deaths, 1);
+
+    e2e::Run two = e2e::Gravemire(args + " --seed 2");
+    ASSERT_EQ(two.status, 0) << two.out;
+    const nlohmann::json& s = two.summary;
+    // The second run started from the first one's experience.
+    EXPECT_EQ(s["experience"].get<int64_t>() - s["experience_gained"].get<int64_t>(), exp1);
+    saved = ReadSave(dir.path());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(s["result"], "died") << s.dump();
+    const int kills2 = s["kills"]["total"];
+    EXPECT_EQ(saved->totalKills, kills1 + kills2);
+    EXPECT_EQ(saved->oneRunKillRecord, std::max(kills1, kills2));
+    EXPECT_EQ(saved->brains, brains1 + s["brains"].get<int>());
+    EXPECT_EQ(saved->experience, s["experience"].get<int64_t>());
+    EXPECT_EQ(saved->deaths, 2);
 }
 
 } // namespace
