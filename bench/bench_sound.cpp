@@ -25,7 +25,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +73,7 @@ BENCHMARK(SynthLoad)->Name("synth_load")->Unit(benchmark::kMillisecond)->Iterati
 
 void SynthLoadBackground(benchmark::State& state) {
     double load = 0, frame = 0, effects = 0, all = 0;
+    size_t workers = 0;
     for (auto _ : state) {
         fs::path dir = fs::temp_directory_path() / "gravemire-bench-sound";
         fs::create_directories(dir);
@@ -94,6 +94,7 @@ void SynthLoadBackground(benchmark::State& state) {
             longest = std::max(longest, Ms(f0, Clock::now()));
         }
         lib.WaitAll();
+        workers = lib.workers();
         load += Ms(t0, t1);
         frame += longest;
         effects += lib.effectsMilliseconds();
@@ -104,7 +105,7 @@ void SynthLoadBackground(benchmark::State& state) {
     state.counters["longest_frame_ms"] = frame / n;
     state.counters["effects_ready_ms"] = effects / n;
     state.counters["all_ready_ms"] = all / n;
-    state.counters["threads"] = std::thread::hardware_concurrency();
+    state.counters["workers"] = static_cast<double>(workers);
 }
 BENCHMARK(SynthLoadBackground)
     ->Name("synth_load_background")

@@ -65,6 +65,8 @@ public:
     void Load(const std::filesystem::path& soundsJson, const std::filesystem::path& musicJson,
               unsigned threads = 0);
     bool loaded() const { return loaded_.load(); }
+    // Render threads started by Load.
+    size_t workers() const { return threads_.size(); }
 
     // The clip of that sound or song, waiting for it to be rendered; null for an unknown name
     // (or before Load).
