@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFirstScene = "TestingScene";
+constexpr const char* kFirstScene = "GameScene";
 constexpr double kDefaultHeadlessSeconds = 60;
 
 fs::path FindAssets(const std::string& cli, const char* argv0) {

@@ -34,6 +34,7 @@
 #include "game/run/SessionData.h"
 #include "game/run/SoundController.h"
 #include "game/run/UIController.h"
+#include "game/run/audio/ClipLibrary.h"
 #include "game/run/audio/SoundClips.h"
 #include "game/run/hud/RunHud.h"
 #include "scenes/Launch.h"
@@ -294,6 +295,8 @@ void BuildGameScene(Engine& e) {
     layout.floorY = spawnerData.DefaultEnemyY;
 
     EnsureServices(e);
+    // The game's sounds render in the background from here on; the templates take theirs.
+    game::ClipLibrary& clips = game::ClipLibrary::For(e);
     game::ArmsTemplates::Register(e);
     game::RegisterZombieTemplates(e, enemies);
     game::RegisterPickupTemplates(e, pickups);
@@ -340,10 +343,15 @@ void BuildGameScene(Engine& e) {
     if (field.trails)
         weapons->TrailManager = field.trails->gameObject();
 
-    // Sound: the controller with the library's level musics and stingers.
+    // Sound: the controller with the library's level musics and stingers. A window takes them
+    // as they are rendered; a headless run waits for them, so that when a stinger first plays
+    // never hangs on the machine's speed and runs repeat for their seed.
     GameObject* sound = e.CreateObject("SoundController");
     auto* soundController = sound->AddComponent<game::SoundController>();
-    sound->AddComponent<game::SoundClips>();
+    if (e.headless())
+        clips.Dress(*soundController);
+    else
+        sound->AddComponent<game::SoundClips>();
     gc->SoundController = soundController;
 
     // Faders, pickups and the zombies.
