@@ -6,20 +6,20 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/enemies/BackgroundManager.h"
+#include "game/enemies/Battlefield.h"
+#include "game/enemies/TrailManager.h"
 #include "game/player/ArmsData.h"
 #include "game/player/ArmsTemplates.h"
-#include "game/player/BoneFollower.h"
-#include "game/player/BoneSwitcher.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/Weapon.h"
 #include "game/player/WeaponAnimations.h"
 #include "game/player/WeaponController.h"
 #include "game/player/WeaponStats.h"
 #include "game/run/GameController.h"
-#include "game/shared/IWeaponEffects.h"
+#include "game/run/SoundController.h"
 #include "scenes/Launch.h"
 
 #include <array>
@@ -403,136 +403,6 @@ void BuildDummy(Engine& e, float x, int n) {
     go->AddComponent<TargetDummy>();
 }
 
-// ------------------------------------------------------------------ shot effects of the range
-
-PlayerBehaviour* RangePlayer() {
-    game::GameController* gc = game::GameController::Get();
-    return gc ? dynamic_cast<PlayerBehaviour*>(gc->Player) : nullptr;
-}
-
-Vector3 CurrentMuzzle(PlayerBehaviour* p) {
-    if (!p || !p->GetEquippedWeapon() || !p->RightShootBones)
-        return p ? p->transform()->position() : Vector3{};
-    GameObject* m = p->RightShootBones->Get(static_cast<int>(p->GetEquippedWeapon()->WeaponType()));
-    if (!m)
-        return p->transform()->position();
-    if (auto* f = m->GetComponent<game::BoneFollower>())
-        f->Follow();
-    return m->transform()->position();
-}
-
-// Bullet tracers: a pool of streaks that fly along the street to the weapon's range.
-class RangeTrails : public Component, public game::ITrailManager {
-public:
-    static constexpr int kCount = 24;
-    void Awake() override {
-        for (int i = 0; i < kCount; ++i) {
-            GameObject* go = engine().CreateObject("Tracer", transform());
-            auto* s = go->AddComponent<ShapeRenderer>();
-            s->sortingLayer = SortingLayer::Foreground;
-            s->sortingOrder = 3;
-            s->AddRoundedBox({-0.45f, 0}, {1.1f, 0.12f}, 0.06f, Paint::Solid(C(0xffd36b, 0.25f)));
-            s->AddRoundedBox({-0.35f, 0}, {0.9f, 0.05f}, 0.025f,
-                             Paint::Linear({-0.8f, 0}, {0.1f, 0}, C(0xff9a3a, 0), C(0xfff6d0)));
-            go->SetActive(false);
-            tracers_[static_cast<size_t>(i)] = {go, {}, 0, 0, 0};
-        }
-        SetInstance(this);
-    }
-    void OnDestroy() override {
-        if (Instance() == this)
-            SetInstance(nullptr);
-    }
-    void ShootTrail(bool haveARandomHeight) override {
-        PlayerBehaviour* p = RangePlayer();
-        if (!p || !p->GetEquippedWeapon())
-            return;
-        for (Tracer& t : tracers_) {
-            if (t.go->activeSelf())
-                continue;
-            Vector3 at = CurrentMuzzle(p);
-            if (haveARandomHeight)
-                at.y += engine().random().Range(-0.08f, 0.08f);
-            t.dir = p->lookingLeft ? -1.0f : 1.0f;
-            t.startX = at.x;
-            t.range = p->GetEquippedWeapon()->WeaponStats()->range + 0.7f;
-            t.go->transform()->SetPosition(at);
-            t.go->transform()->SetLocalScale({t.dir, 1, 1});
-            t.go->SetActive(true);
-            return;
-        }
-    }
-    void Update() override {
-        const float dt = engine().time().deltaTime;
-        for (Tracer& t : tracers_) {
-            if (!t.go->activeSelf())
-                continue;
-            Vector3 p = t.go->transform()->position();
-            p.x += t.dir * 48 * dt;
-            t.go->transform()->SetPosition(p);
-            if (std::fabs(p.x - t.startX) > t.range)
-                t.go->SetActive(false);
-        }
-    }
-
-private:
-    struct Tracer {
-        GameObject* go;
-        Vector2 unused;
-        float dir, startX, range;
-    };
-    std::array<Tracer, kCount> tracers_{};
-};
-
-// Muzzle bursts: sparks for the shotgun, a violet spray for the death ray.
-class RangeParticles : public Component, public game::IParticleController {
-public:
-    ParticleSystem* sparks = nullptr;
-    ParticleSystem* violet = nullptr;
-    void Awake() override { SetInstance(this); }
-    void OnDestroy() override {
-        if (Instance() == this)
-            SetInstance(nullptr);
-    }
-    void ShootPartilce(Vector3 offset, int amount) override {
-        PlayerBehaviour* p = RangePlayer();
-        if (!p || !p->GetEquippedWeapon())
-            return;
-        const bool ray = p->GetEquippedWeapon()->WeaponType() == WeaponTypes::Desintegrator;
-        ParticleSystem* ps = ray ? violet : sparks;
-        if (!ps)
-            return;
-        const Vector3 at = CurrentMuzzle(p) + offset * (p->lookingLeft ? 1.0f : -1.0f) * 0.25f;
-        ps->transform()->SetPosition(at);
-        ps->direction = p->lookingLeft ? 180.0f : 0.0f;
-        ps->Emit(amount);
-    }
-};
-
-ParticleSystem* BurstSystem(Engine& e, Transform* parent, Color a, Color b, float speed) {
-    GameObject* go = e.CreateObject("Burst", parent);
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->maxParticles = 400;
-    ps->looping = false;
-    ps->playOnAwake = false;
-    ps->rateOverTime = 0;
-    ps->worldSpace = true;
-    ps->startLifetime = {0.1f, 0.28f};
-    ps->startSpeed = {speed * 0.3f, speed};
-    ps->startSize = {0.025f, 0.07f};
-    ps->startColor = a;
-    ps->startColor2 = b;
-    ps->drag = 4;
-    ps->gravityModifier = 0.15f;
-    ps->spread = 42;
-    ps->shape = ParticleSystem::Shape::Circle;
-    ps->sizeOverLifeEnd = 0.3f;
-    ps->colorOverLife.keys = {{{0, Color::white()}, {1, C(0xffffff, 0)}}};
-    ps->sortingLayer = SortingLayer::Foreground;
-    ps->sortingOrder = 12;
-    return ps;
-}
-
 // ------------------------------------------------------------------ controls, HUD, demo
 
 constexpr std::array<Key, game::WeaponCount> kWeaponKeys = {
@@ -711,11 +581,18 @@ void BuildPracticeRange(Engine& e) {
     for (const float x : {1.2f, 2.9f, 4.6f, 7.0f})
         BuildDummy(e, x, ++n);
 
-    GameObject* fx = e.CreateObject("ShotEffects");
-    fx->AddComponent<RangeTrails>();
-    auto* particles = fx->AddComponent<RangeParticles>();
-    particles->sparks = BurstSystem(e, fx->transform(), C(0xfff3a0), C(0xff8a2a), 11);
-    particles->violet = BurstSystem(e, fx->transform(), C(0xffc8f0), C(0xff5ad2), 9);
+    // The game's muzzle bursts, smoke and tracers; the range keeps its own backdrop.
+    game::BattlefieldOptions fieldOptions;
+    fieldOptions.playerSkeleton = parts.rightMuzzles;
+    const game::Battlefield field =
+        game::BuildBattlefield(e, game::BackgroundTypes::Normal, fieldOptions);
+    if (field.background)
+        field.background->gameObject()->SetActive(false);
+    if (field.trails)
+        wc->TrailManager = field.trails->gameObject();
+
+    GameObject* sound = e.CreateObject("SoundController");
+    gc->SoundController = sound->AddComponent<game::SoundController>();
 
     GameObject* ctl = e.CreateObject("PracticeControls");
     auto* controls = ctl->AddComponent<RangeControls>();

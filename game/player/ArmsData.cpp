@@ -3,6 +3,7 @@
 #include "engine/Data.h"
 #include "engine/audio/Synth.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "game/run/audio/ClipLibrary.h"
 
 #include <map>
 #include <mutex>
@@ -57,7 +58,10 @@ int Pick(const DataObject& o, std::string_view key, const std::array<std::string
 
 class Sounds {
 public:
+    explicit Sounds(const ArmsData::ClipLookup& library) : library_(library) {}
     void AddFrom(const DataObject& root) {
+        if (!root.Has("sounds"))
+            return;
         DataObject sounds = root.Object("sounds");
         for (const std::string& key : sounds.Keys()) {
             if (bank_.Find(key))
@@ -66,13 +70,17 @@ public:
         }
         sounds.Finish();
     }
+    engine::ClipRef Find(const std::string& name) const {
+        if (engine::ClipRef c = bank_.Find(name))
+            return c;
+        return library_ ? library_(name) : nullptr;
+    }
     engine::ClipRef Clip(const DataObject& o, std::string_view key) const {
         const std::string name = o.String(key);
-        engine::ClipRef c = bank_.Find(name);
+        engine::ClipRef c = Find(name);
         if (!c)
             o.Fail(key, "unknown sound \"" + name +
-                            "\" (not in the \"sounds\" of player.json or "
-                            "weapons.json)");
+                            "\" (neither in sounds.json nor in the \"sounds\" of this file)");
         return c;
     }
     std::array<engine::ClipRef, 3> Clips3(const DataObject& o, std::string_view key) const {
@@ -82,7 +90,7 @@ public:
         std::array<engine::ClipRef, 3> out;
         for (size_t i = 0; i < 3; ++i) {
             const std::string name = a.At(i).AsString();
-            out[i] = bank_.Find(name);
+            out[i] = Find(name);
             if (!out[i])
                 o.Fail(key, "unknown sound \"" + name + "\"");
         }
@@ -91,6 +99,7 @@ public:
 
 private:
     engine::SoundBank bank_;
+    const ArmsData::ClipLookup& library_;
 };
 
 uint32_t Mask(const DataObject& o, std::string_view key, const engine::PhysicsSettings& layers) {
@@ -271,11 +280,12 @@ std::string_view ArmsData::WeaponTypeName(WeaponTypes type) {
 
 std::shared_ptr<const ArmsDesign> ArmsData::Parse(const engine::DataFile& player,
                                                   const engine::DataFile& weapons,
-                                                  const engine::PhysicsSettings& layers) {
+                                                  const engine::PhysicsSettings& layers,
+                                                  const ClipLookup& library) {
     auto design = std::make_shared<ArmsDesign>();
     DataObject proot = player.Root();
     DataObject wroot = weapons.Root();
-    Sounds sounds;
+    Sounds sounds(library);
     sounds.AddFrom(proot);
     sounds.AddFrom(wroot);
 
@@ -319,8 +329,16 @@ std::shared_ptr<const ArmsDesign> ArmsData::Load(const std::filesystem::path& as
         return it->second;
     const engine::PhysicsSettings layers =
         engine::PhysicsSettings::Load(assetsDir / "data" / "physics.json");
-    auto design = Parse(engine::DataFile::Load(assetsDir / "data" / "player.json"),
-                        engine::DataFile::Load(assetsDir / "data" / "weapons.json"), layers);
+    // The game's clip library (loaded here when the app has not done it yet).
+    ClipLibrary& lib = ClipLibrary::Shared();
+    if (!lib.loaded())
+        lib.Load(assetsDir / "data" / "sounds.json", assetsDir / "data" / "music.json");
+    const ClipLookup lookup = [&lib](std::string_view name) -> engine::ClipRef {
+        return lib.Has(name) ? lib.Get(name) : nullptr;
+    };
+    auto design =
+        Parse(engine::DataFile::Load(assetsDir / "data" / "player.json"),
+              engine::DataFile::Load(assetsDir / "data" / "weapons.json"), layers, lookup);
     cache.emplace(assetsDir, design);
     return design;
 }

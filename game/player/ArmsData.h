@@ -2,14 +2,15 @@
 // Designer values of the player and its arms, read from assets/data/player.json and
 // assets/data/weapons.json. Every key is checked: an unknown key, a missing weapon or
 // projectile, a wrong type or a value out of range throws engine::DataError naming the file and
-// the key. Both files carry the synthesiser recipes of their sounds ("sounds"); sound keys
-// elsewhere name one of them.
+// the key. Sound keys name a clip of the game's clip library (assets/data/sounds.json) or one
+// of the synthesiser recipes a file may carry in its own "sounds".
 #include "engine/Math.h"
 #include "engine/audio/AudioClip.h"
 #include "game/shared/Enums.h"
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -129,10 +130,13 @@ namespace ArmsData {
 // The design of the assets folder (data/player.json, data/weapons.json, data/physics.json for
 // the layer names), loaded once per folder and shared.
 std::shared_ptr<const ArmsDesign> Load(const std::filesystem::path& assetsDir);
-// Parses the two files against those layers (tests feed broken copies).
+// A sound by name from outside the two files (the clip library), or null.
+using ClipLookup = std::function<engine::ClipRef(std::string_view)>;
+// Parses the two files against those layers and that library (tests feed broken copies).
 std::shared_ptr<const ArmsDesign> Parse(const engine::DataFile& player,
                                         const engine::DataFile& weapons,
-                                        const engine::PhysicsSettings& layers);
+                                        const engine::PhysicsSettings& layers,
+                                        const ClipLookup& library = {});
 // "Shotgun" ... "SpecialWeapon"; nothing for other text.
 bool ParseWeaponType(std::string_view text, WeaponTypes& out);
 std::string_view WeaponTypeName(WeaponTypes type);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/run/GameController.h"
+#include "game/run/SoundController.h"
 
 namespace game::ArmsSound {
 
@@ -10,6 +11,10 @@ void Play(const engine::ClipRef& clip, float pitch, engine::AudioSource* fallbac
         return;
     GameController* gc = GameController::Get();
     if (gc && gc->SoundController) {
+        if (auto* sc = dynamic_cast<SoundController*>(gc->SoundController)) {
+            sc->PlayOneShot(clip, pitch);
+            return;
+        }
         // No free source: the sound is skipped and the game goes on.
         if (engine::AudioSource* source = gc->SoundController->GetFreeAudioSource()) {
             source->SetClip(clip);

@@ -255,7 +255,7 @@ PlayerParts CreatePlayer(engine::Engine& e, engine::Vector3 position) {
     engine::GameObject* cone = e.CreateObject("SprayCone", go->transform());
     cone->SetLayer(go->layer());
     cone->transform()->SetLocalPosition({d.sprayX, d.sprayY, 0});
-    cone->AddComponent<engine::Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
+    // No body of its own: the cone rides on the character's body, as a child collider does.
     auto* coneBox = cone->AddComponent<engine::BoxCollider2D>(d.spraySize, engine::Vector2{}, true);
     coneBox->SetEnabled(false);
     auto* spray = cone->AddComponent<SprayCOl>();

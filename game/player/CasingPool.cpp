@@ -2,8 +2,32 @@
 
 #include "engine/Log.h"
 #include "game/player/Casing.h"
+#include "game/run/Actions.h"
+#include "game/run/FadeOut.h"
+#include "game/run/Run.h"
+#include "game/run/Sequence.h"
 
 namespace game {
+
+namespace {
+
+// Every casing may fade at once: a sequence of two runs and a fade each. The timed actions'
+// pools get that many up front, so a crowd of falling casings never grows them mid-run.
+void WarmFadeActions(int casings) {
+    using namespace GameScripts::Utilities;
+    std::vector<Action*> items;
+    items.reserve(static_cast<size_t>(casings) * 4);
+    for (int i = 0; i < casings; ++i) {
+        items.push_back(Actions::action<Sequence>());
+        items.push_back(Actions::action<Run>());
+        items.push_back(Actions::action<Run>());
+        items.push_back(Actions::action<FadeOut>());
+    }
+    Pools::freeAll(&items);
+    Actions::actionsPending.reserve(Actions::actionsPending.size() + static_cast<size_t>(casings));
+}
+
+} // namespace
 
 void CasingPool::Start() {
     instance = this;
@@ -37,6 +61,7 @@ void CasingPool::growPool(int n) {
         }
     }
     sizeOfPool += n;
+    WarmFadeActions(static_cast<int>(casings.size()) + casingsSpawned);
 }
 
 engine::GameObject* CasingPool::Obtain() {

@@ -3,6 +3,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FrameAnimation.h"
+#include "game/enemies/ParticleController.h"
+#include "game/enemies/TrailManager.h"
 #include "game/player/BoneFollower.h"
 #include "game/player/BoneSwitcher.h"
 #include "game/player/Casing.h"
@@ -20,6 +22,22 @@
 namespace game {
 
 namespace {
+
+// The scene's muzzle bursts and tracers: a stand-in registered through the shared interface
+// first (practice scenes, tests), else the battlefield's own.
+void Particles(engine::Vector3 offset, int amount) {
+    if (IParticleController* p = IParticleController::Instance())
+        p->ShootPartilce(offset, amount);
+    else if (ParticleController* pc = ParticleController::Get())
+        pc->ShootPartilce(offset, amount);
+}
+
+void Trail(bool randomHeight) {
+    if (ITrailManager* t = ITrailManager::Instance())
+        t->ShootTrail(randomHeight);
+    else if (TrailManager* tm = TrailManager::Get())
+        tm->ShootTrail(randomHeight);
+}
 
 engine::GameObject* Follow(engine::GameObject* muzzle) {
     if (muzzle)
@@ -110,15 +128,13 @@ bool Weapon::Fire(bool doublePistolShot) {
     if (RaycastBased) {
         switch (type) {
         case WeaponTypes::Shotgun:
-            if (IParticleController* p = IParticleController::Instance())
-                p->ShootPartilce(holderLooksLeft() ? engine::Vector3(0.5f, 0.1f, 0)
-                                                   : engine::Vector3(-0.5f, 0.1f, 0),
-                                 200);
+            Particles(holderLooksLeft() ? engine::Vector3(0.5f, 0.1f, 0)
+                                        : engine::Vector3(-0.5f, 0.1f, 0),
+                      200);
             break;
         case WeaponTypes::Uzi:
         case WeaponTypes::Rifle:
-            if (ITrailManager* t = ITrailManager::Instance())
-                t->ShootTrail(true);
+            Trail(true);
             break;
         case WeaponTypes::Desintegrator:
             DeathRay();
@@ -126,8 +142,7 @@ bool Weapon::Fire(bool doublePistolShot) {
         case WeaponTypes::Spray:
             break;
         default:
-            if (ITrailManager* t = ITrailManager::Instance())
-                t->ShootTrail(false);
+            Trail(false);
             break;
         }
         if (type != WeaponTypes::Spray)
@@ -220,14 +235,11 @@ void Weapon::DeathRay() {
         return;
     engine::Transform* beam = wc->LaserOfDeathRay->transform();
     engine::Vector3 scale = beam->localScale();
-    IParticleController* particles = IParticleController::Instance();
     if (holderLooksLeft()) {
-        if (particles)
-            particles->ShootPartilce({1, 0.3f, 0}, 200);
+        Particles({1, 0.3f, 0}, 200);
         scale.x = -std::fabs(scale.x);
     } else {
-        if (particles)
-            particles->ShootPartilce({-1, 0.3f, 0}, 200);
+        Particles({-1, 0.3f, 0}, 200);
         scale.x = std::fabs(scale.x);
     }
     beam->SetLocalScale(scale);
