@@ -44,7 +44,10 @@ void MrBoterino::Start() {
 }
 
 bool MrBoterino::PlayerAlive() const {
-    return player && playerId_ && engine().FindById(playerId_) == player->gameObject();
+    if (!player || !playerId_)
+        return false;
+    const engine::GameObject* o = engine().FindById(playerId_);
+    return o && o->GetComponent<PlayerBehaviour>() == player;
 }
 
 void MrBoterino::OnDestroy() {
