@@ -3,7 +3,7 @@
 #include "engine/render/Animator.h"
 #include "game/run/ContinuePopup.h"
 
-#include <charconv>
+#include <cmath>
 
 namespace game::hud {
 
@@ -18,18 +18,16 @@ void ContinueCountdown::OnDestroy() {
         animator->stateEntered.Remove<&ContinueCountdown::OnState>(this);
 }
 
-void ContinueCountdown::OnState(std::string_view state) {
-    if (!popup)
+void ContinueCountdown::LateUpdate() {
+    if (!popup || !animator || !animator->IsInState("Counting"))
         return;
-    constexpr std::string_view count = "Count";
-    if (state.starts_with(count)) {
-        int n = 0;
-        const char* first = state.data() + count.size();
-        if (std::from_chars(first, state.data() + state.size(), n).ec == std::errc())
-            popup->CountDown = n;
-    } else if (state == "TimeOut") {
+    const int elapsed = static_cast<int>(std::floor(animator->normalizedTime()));
+    popup->CountDown = elapsed >= ContinueSeconds ? 0 : ContinueSeconds - elapsed;
+}
+
+void ContinueCountdown::OnState(std::string_view state) {
+    if (popup && state == "TimeOut")
         popup->btnCancel_clicked();
-    }
 }
 
 } // namespace game::hud

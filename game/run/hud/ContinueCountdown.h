@@ -1,8 +1,8 @@
 #pragma once
 // The continue popup's countdown animation (what a designer's animation does with animation
-// events): on entering its states "Count10" ... "Count0" it sets the popup's CountDown, and
-// on "TimeOut" it declines the offer. The animator runs on real time, since the game is frozen
-// while the offer is open.
+// events): while its animator is in "Counting" it lowers the popup's CountDown from 10 by one
+// each second of the state's time, and on "TimeOut" it declines the offer. The animator runs
+// on real time, since the game is frozen while the offer is open.
 #include "engine/Object.h"
 
 #include <string_view>
@@ -17,6 +17,9 @@ class ContinuePopup;
 
 namespace game::hud {
 
+// Seconds the offer counts down.
+inline constexpr int ContinueSeconds = 10;
+
 class ContinueCountdown : public engine::Component {
 public:
     ContinuePopup* popup = nullptr;
@@ -24,6 +27,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
     void OnState(std::string_view state);
 };
 

@@ -1,5 +1,7 @@
 #include "game/run/hud/HudAnimators.h"
 
+#include "game/run/hud/ContinueCountdown.h"
+
 #include <string>
 
 namespace game::hud {
@@ -103,23 +105,16 @@ std::shared_ptr<const AnimatorController> ContinueController() {
     c->AddParameter("StartCountDown", ParameterKind::Trigger);
     c->AddState(State("Idle", Clip("Idle", 0.1f, false,
                                    {Track("Content", AnimatedProperty::Active, {{0, 0}}, true)})));
-    const auto pulse = [](float length) {
-        return Track("Content/Card/CountBadge", AnimatedProperty::Scale,
-                     {{0, 1.28f}, {0.18f, 0.94f}, {0.3f, 1}, {length, 1}});
-    };
-    for (int n = 10; n >= 0; --n) {
-        const float length = n == 0 ? 0.35f : 1.0f;
-        const std::string name = "Count" + std::to_string(n);
-        c->AddState(State(name, Clip(name, length, false,
-                                     {Track("Content", AnimatedProperty::Active, {{0, 1}}, true),
-                                      pulse(length)})));
-    }
+    // One second per loop; the countdown reads the state's time, so the number and the badge's
+    // pulse change together.
+    c->AddState(
+        State("Counting", Clip("Counting", 1.0f, true,
+                               {Track("Content", AnimatedProperty::Active, {{0, 1}}, true),
+                                Track("Content/Card/CountBadge", AnimatedProperty::Scale,
+                                      {{0, 1.28f}, {0.18f, 0.94f}, {0.3f, 1}, {1.0f, 1}})})));
     c->AddState(State("TimeOut", Clip("TimeOut", 0.1f, false, {})));
-    c->AddTransition("Idle", "Count10").When("StartCountDown");
-    for (int n = 10; n >= 1; --n)
-        c->AddTransition("Count" + std::to_string(n), "Count" + std::to_string(n - 1))
-            .AfterExitTime(1.0f);
-    c->AddTransition("Count0", "TimeOut").AfterExitTime(1.0f);
+    c->AddTransition("Idle", "Counting").When("StartCountDown");
+    c->AddTransition("Counting", "TimeOut").AfterExitTime(ContinueSeconds + 0.35f);
     return c;
 }
 

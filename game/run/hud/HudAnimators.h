@@ -12,9 +12,9 @@ std::shared_ptr<const engine::AnimatorController> BumpController(const char* tri
 // The combo display: bool "display" shows its child "Body" with a pop and hides it with a
 // shrink; trigger "bounce" bounces it while shown.
 std::shared_ptr<const engine::AnimatorController> ComboController();
-// The continue offer: hidden until "StartCountDown", then the child "Content" is shown while
-// ten one-second states "Count10" ... "Count1" and a short "Count0" pass (each pulses
-// "Content/Card/CountBadge"), then "TimeOut".
+// The continue offer: hidden until "StartCountDown", then the child "Content" is shown in
+// the looping one-second state "Counting" (each loop pulses "Content/Card/CountBadge") until
+// "TimeOut", a moment after the count reaches 0.
 std::shared_ptr<const engine::AnimatorController> ContinueController();
 // A gentle endless pulse of scale, for a button that wants attention.
 std::shared_ptr<const engine::AnimatorController> PulseController(float amount = 0.06f,
