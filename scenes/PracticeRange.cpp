@@ -13,6 +13,8 @@
 #include "game/enemies/TrailManager.h"
 #include "game/player/ArmsData.h"
 #include "game/player/ArmsTemplates.h"
+#include "game/player/PickButton.h"
+#include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/Weapon.h"
 #include "game/player/WeaponAnimations.h"
@@ -20,6 +22,8 @@
 #include "game/player/WeaponStats.h"
 #include "game/run/GameController.h"
 #include "game/run/SoundController.h"
+#include "game/run/UIController.h"
+#include "game/run/hud/RunHud.h"
 #include "scenes/Launch.h"
 
 #include <array>
@@ -417,26 +421,17 @@ class RangeControls : public Component, public ISummaryProvider {
 public:
     PlayerBehaviour* player = nullptr;
     ui::Text* weaponLabel = nullptr;
-    ui::Text* ammoLabel = nullptr;
-    ui::Image* healthFill = nullptr;
     int fixedWeapon = -1; // GRAVEMIRE_PRACTICE_WEAPON
-    bool demo = false;    // --autoplay
+    // GRAVEMIRE_PRACTICE_POSE: "run", "hurt", "death", "pickup" or "drop", shown from 1 s in.
+    std::string pose;
+    bool demo = false; // --autoplay
     int shots = 0;
 
     void Start() override {
         if (player)
             player->OnAmmoChanged_.Add<&RangeControls::OnAmmo>(this);
     }
-    void OnAmmo(game::Sender, const game::CounterChangeEventArgs& e) {
-        ++shots;
-        if (ammoLabel) {
-            game::Weapon* w = player->GetEquippedWeapon();
-            if (w && w->WeaponType() == WeaponTypes::Spray)
-                ammoLabel->SetText("AMMO  \xe2\x88\x9e");
-            else
-                ammoLabel->SetFormat("AMMO  %d", static_cast<int>(e.value));
-        }
-    }
+    void OnAmmo(game::Sender, const game::CounterChangeEventArgs&) { ++shots; }
     void Equip(int index) {
         if (auto* wc = game::WeaponController::Get())
             if (game::Weapon* w = wc->GetWeapon(index)) {
@@ -453,15 +448,39 @@ public:
                 Equip(static_cast<int>(i));
         if (demo || fixedWeapon >= 0)
             RunDemo();
+        if (!pose.empty())
+            RunPose();
         if (weaponLabel)
             if (game::Weapon* w = player->GetEquippedWeapon())
                 weaponLabel->SetText(kLabels[static_cast<size_t>(w->WeaponType())]);
-        if (healthFill)
-            healthFill->fillAmount = Mathf::Clamp01(player->health / player->MaxHealth);
     }
     void AddToSummary(nlohmann::json& s) const override { s["practice_shots"] = shots; }
 
 private:
+    void RunPose() {
+        const double t = engine().time().timeSinceLevelLoad;
+        if (t < 1.0 || posed_)
+            return;
+        posed_ = true;
+        if (pose == "run") {
+            player->MoveRight(this, game::ButtonEventArgs(true));
+        } else if (pose == "hurt") {
+            player->TakeDamage({0, 0}, 10, WeaponTypes::ZombieAttack);
+        } else if (pose == "death") {
+            player->SetForceDeath(true);
+            player->TakeDamage({0, 0}, 1000, WeaponTypes::ZombieAttack);
+        } else if (pose == "pickup") {
+            player->setAnimation(game::PlayerTracks::Pickup, game::PlayerAnimations::Pickup, false);
+        } else if (pose == "drop") {
+            if (game::Weapon* w = player->GetEquippedWeapon()) {
+                w->SetAmmo(1);
+                player->Fire(this, game::ButtonEventArgs(true));
+                player->Fire(this, game::ButtonEventArgs(false));
+            }
+        }
+    }
+    bool posed_ = false;
+
     void RunDemo() {
         const double t = engine().time().timeSinceLevelLoad;
         const PracticeDemoTurn turn =
@@ -498,51 +517,40 @@ private:
     double lastPress_ = -100;
 };
 
-void BuildHud(Engine& e, RangeControls* controls) {
-    ui::Canvas* canvas = ui::CreateCanvas(e, "PracticeHud", 10);
-    Transform* root = canvas->transform();
-    ui::Image* panel = ui::CreateImage(e, root, "WeaponPanel", ui::Anchor::TopLeft, {24, 20},
-                                       {360, 120}, ui::Theme::Night);
+// The game's own HUD (life bar, counters, buttons, the continue offer), and above the fire
+// button the name of the weapon in hand with the range's keys.
+void BuildHud(Engine& e, game::GameController* gc, RangeControls* controls) {
+    game::hud::RunHud hud = game::hud::BuildRunHud(e);
+    game::hud::WireRunHud(*gc, hud);
+    if (hud.pickupButton) {
+        // Shown while a case is within reach: a panel fades the whole button.
+        auto* pick = hud.pickupButton->AddComponent<game::PickButton>();
+        auto* fade = hud.pickupButton->AddComponent<ui::Panel>();
+        fade->alpha = 0;
+        pick->rend = fade;
+        pick->but = hud.pickup;
+        if (hud.controller)
+            hud.controller->PickupButton = pick;
+    }
+    // The plain human has no special attack.
+    if (hud.special)
+        hud.special->gameObject()->SetActive(false);
+    if (!hud.canvas)
+        return;
+    Transform* root = hud.canvas->transform();
+    ui::Image* panel = ui::CreateImage(e, root, "WeaponPanel", ui::Anchor::Bottom, {0, -66},
+                                       {420, 64}, ui::Theme::Night);
     panel->outlineWidth = 4;
     panel->outlineColor = ui::Theme::Ink;
-    panel->shadowOffset = {0, 6};
+    panel->shadowOffset = {0, 5};
+    panel->color.a = 0.9f;
     controls->weaponLabel =
-        ui::CreateText(e, panel->transform(), "Weapon", ui::Anchor::TopLeft, {20, 10}, {320, 48},
+        ui::CreateText(e, panel->transform(), "Weapon", ui::Anchor::Center, {0, 0}, {400, 56},
                        "Water gun", 38, ui::Fonts::Title, ui::Theme::Yellow, 3);
-    controls->weaponLabel->alignment = ui::TextAlign::Left;
-    controls->ammoLabel =
-        ui::CreateText(e, panel->transform(), "Ammo", ui::Anchor::TopLeft, {20, 62}, {320, 40},
-                       "AMMO", 30, ui::Fonts::Digits, ui::Theme::TextLight, 2);
-    controls->ammoLabel->alignment = ui::TextAlign::Left;
-    controls->healthFill = ui::CreateBar(e, root, "Health", ui::Anchor::TopLeft, {400, 44},
-                                         {300, 34}, ui::Theme::Green);
-    ui::Text* title = ui::CreateText(e, root, "Title", ui::Anchor::TopRight, {-24, 20}, {520, 60},
-                                     "PRACTICE RANGE", 46, ui::Fonts::Title, ui::Theme::Orange, 4);
-    title->alignment = ui::TextAlign::Right;
-    ui::Text* hint = ui::CreateText(e, root, "Hint", ui::Anchor::Bottom, {0, -18}, {1100, 40},
-                                    "A/D move   SPACE fire   1-9 0 - = weapons", 26, ui::Fonts::Hud,
+    ui::Text* hint = ui::CreateText(e, root, "Hint", ui::Anchor::Bottom, {0, -16}, {900, 36},
+                                    "A/D move   SPACE fire   1-9 0 - = weapons", 24, ui::Fonts::Hud,
                                     ui::Theme::TextLight, 2);
     hint->color.a = 0.85f;
-
-    PlayerBehaviour* p = controls->player;
-    auto wire = [&](const char* name, ui::Anchor a, Vector2 pos, Vector2 size, const char* label,
-                    Color face, const char* action) {
-        ui::Button* b = ui::CreateButton(e, root, name, a, pos, size, label, face, 40);
-        b->SetAction(action);
-        return b;
-    };
-    ui::Button* left = wire("Left", ui::Anchor::BottomLeft, {24, -14}, {100, 96}, "<",
-                            ui::Theme::NightLight, "left");
-    ui::Button* right = wire("Right", ui::Anchor::BottomLeft, {140, -14}, {100, 96}, ">",
-                             ui::Theme::NightLight, "right");
-    ui::Button* fire = wire("Fire", ui::Anchor::BottomRight, {-24, -14}, {150, 110}, "FIRE",
-                            ui::Theme::Red, "fire");
-    left->onPress.Add([p] { p->MoveLeft(nullptr, game::ButtonEventArgs(true)); });
-    left->onRelease.Add([p] { p->MoveLeft(nullptr, game::ButtonEventArgs(false)); });
-    right->onPress.Add([p] { p->MoveRight(nullptr, game::ButtonEventArgs(true)); });
-    right->onRelease.Add([p] { p->MoveRight(nullptr, game::ButtonEventArgs(false)); });
-    fire->onPress.Add([p] { p->Fire(nullptr, game::ButtonEventArgs(true)); });
-    fire->onRelease.Add([p] { p->Fire(nullptr, game::ButtonEventArgs(false)); });
 }
 
 } // namespace
@@ -566,7 +574,7 @@ void BuildPracticeRange(Engine& e) {
     game::WeaponController* wc = game::ArmsTemplates::CreateWeaponController(e);
     game::ArmsTemplates::CreateCasingPool(e);
     const game::ArmsTemplates::PlayerParts parts =
-        game::ArmsTemplates::CreatePlayer(e, {-5.0f, 0, 0});
+        game::ArmsTemplates::CreatePlayer(e, {-3.4f, 0, 0});
     PlayerBehaviour* player = parts.player;
     wc->LaserOfDeathRay = parts.deathRay;
     gc->Player = player;
@@ -578,7 +586,7 @@ void BuildPracticeRange(Engine& e) {
     player->lookingLeft = false;
 
     int n = 0;
-    for (const float x : {1.2f, 2.9f, 4.6f, 7.0f})
+    for (const float x : {1.6f, 3.2f, 4.8f, 7.1f})
         BuildDummy(e, x, ++n);
 
     // The game's muzzle bursts, smoke and tracers; the range keeps its own backdrop.
@@ -598,12 +606,14 @@ void BuildPracticeRange(Engine& e) {
     auto* controls = ctl->AddComponent<RangeControls>();
     controls->player = player;
     controls->demo = Launch().autoplay;
+    if (const char* pose = std::getenv("GRAVEMIRE_PRACTICE_POSE"))
+        controls->pose = pose;
     if (const char* w = std::getenv("GRAVEMIRE_PRACTICE_WEAPON")) {
         const int k = std::atoi(w);
         if (k >= 0 && k < game::WeaponCount)
             controls->fixedWeapon = k;
     }
-    BuildHud(e, controls);
+    BuildHud(e, gc, controls);
     e.EndBuild();
 }
 

@@ -54,17 +54,22 @@ std::shared_ptr<ShapeMesh> Bubble() {
 }
 
 std::shared_ptr<ShapeMesh> Grenade() {
+    // Drawn a size up on the grenade's small body, so that it reads in flight.
     auto m = std::make_shared<ShapeMesh>();
-    Blob(*m, {0, 0}, {0.11f, 0.13f},
-         Paint::Linear({0, 0.13f}, {0, -0.13f}, C(0x7bb04a), C(0x3d6420)));
+    const float k = 1.4f;
+    Blob(*m, {0, 0}, {0.11f * k, 0.13f * k},
+         Paint::Linear({0, 0.13f * k}, {0, -0.13f * k}, C(0x7bb04a), C(0x3d6420)), 0.03f);
     const Paint groove = Paint::Solid(C(0x2b4a14));
-    const Vector2 h[] = {{-0.1f, 0.0f}, {0.1f, 0.0f}};
-    const Vector2 v[] = {{0, -0.12f}, {0, 0.12f}};
-    Shapes::StrokePolyline(*m, h, 0.018f, false, groove);
-    Shapes::StrokePolyline(*m, v, 0.018f, false, groove);
-    Shapes::FillRoundedBox(*m, {0, 0.15f}, {0.08f, 0.05f}, 0.012f, Paint::Solid(C(0x9aa3b0)));
-    const Vector2 lever[] = {{0.03f, 0.16f}, {0.12f, 0.1f}, {0.11f, 0.02f}};
-    Shapes::StrokePolyline(*m, lever, 0.02f, false, Paint::Solid(C(0x5c6470)));
+    const Vector2 h[] = {{-0.1f * k, 0.0f}, {0.1f * k, 0.0f}};
+    const Vector2 v[] = {{0, -0.12f * k}, {0, 0.12f * k}};
+    Shapes::StrokePolyline(*m, h, 0.022f, false, groove);
+    Shapes::StrokePolyline(*m, v, 0.022f, false, groove);
+    Shapes::FillEllipse(*m, {-0.04f * k, 0.06f * k}, {0.03f * k, 0.02f * k},
+                        Paint::Solid(C(0xc8f08a, 0.8f)));
+    Shapes::FillRoundedBox(*m, {0, 0.15f * k}, {0.08f * k, 0.05f * k}, 0.012f,
+                           Paint::Solid(C(0x9aa3b0)));
+    const Vector2 lever[] = {{0.03f * k, 0.16f * k}, {0.12f * k, 0.1f * k}, {0.11f * k, 0.02f * k}};
+    Shapes::StrokePolyline(*m, lever, 0.025f, false, Paint::Solid(C(0x5c6470)));
     return m;
 }
 
@@ -119,10 +124,12 @@ std::shared_ptr<ShapeMesh> Special(std::string_view look) {
         Shapes::FillEllipse(*m, {0.025f, 0.02f}, {0.015f, 0.015f}, Paint::Solid(C(0xff4040)));
     } else if (look == "lobo") {
         // A silver crescent moon.
-        Blob(*m, {0, 0}, {0.19f, 0.19f}, Paint::Solid(C(0xe0e6f0)));
-        Shapes::FillEllipse(*m, {0.08f, 0.05f}, {0.15f, 0.15f}, Paint::Solid(C(0x6a7a9a, 0.0f)));
-        Shapes::FillEllipse(*m, {-0.05f, -0.04f}, {0.035f, 0.035f}, Paint::Solid(C(0xb0b8c8)));
-        Shapes::FillEllipse(*m, {0.04f, -0.09f}, {0.025f, 0.025f}, Paint::Solid(C(0xb0b8c8)));
+        Blob(*m, {0, 0}, {0.19f, 0.19f},
+             Paint::Linear({0, 0.19f}, {0, -0.19f}, C(0xffffff), C(0xb8c4d8)));
+        Shapes::FillEllipse(*m, {-0.05f, -0.04f}, {0.035f, 0.035f}, Paint::Solid(C(0xa0aac0)));
+        Shapes::FillEllipse(*m, {0.06f, 0.06f}, {0.045f, 0.04f}, Paint::Solid(C(0xa0aac0)));
+        Shapes::FillEllipse(*m, {0.04f, -0.09f}, {0.025f, 0.025f}, Paint::Solid(C(0xa0aac0)));
+        Shapes::FillEllipse(*m, {0, 0}, {0.27f, 0.27f}, Paint::Solid(C(0xe0e6ff, 0.2f)));
     } else if (look == "esqueleto") {
         // A skull.
         Blob(*m, {0, 0.02f}, {0.17f, 0.15f}, Paint::Solid(C(0xefe8d4)));
@@ -208,9 +215,18 @@ std::shared_ptr<const engine::FrameAnimation> MakeMuzzle(MuzzleStyle style) {
             auto m = std::make_shared<ShapeMesh>();
             Burst(*m, big * scales[i], big * 0.5f * scales[i], C(0xff7a1a, 0.95f), C(0xffe066),
                   spikes, 0.4f);
-            if (style == MuzzleStyle::Rocket && i < 2)
-                Shapes::FillEllipse(*m, {-0.9f, 0}, {0.3f * scales[i], 0.2f * scales[i]},
-                                    Paint::Solid(C(0xcfcfd8, 0.7f)));
+            // The launcher's back blast, at the rear of its tube.
+            if (style == MuzzleStyle::Rocket)
+                for (int k = 0; k < 3; ++k)
+                    Shapes::FillEllipse(
+                        *m,
+                        {-1.4f - 0.22f * static_cast<float>(k) * (1 + static_cast<float>(i)),
+                         0.05f * static_cast<float>(k)},
+                        {(0.16f + 0.05f * static_cast<float>(i)) *
+                             (1 - 0.2f * static_cast<float>(k)),
+                         (0.13f + 0.04f * static_cast<float>(i)) *
+                             (1 - 0.2f * static_cast<float>(k))},
+                        Paint::Solid(C(0xd8d4e0, 0.75f - 0.2f * static_cast<float>(i))));
             add(m, times[i]);
         }
         break;
@@ -287,36 +303,54 @@ std::shared_ptr<const engine::FrameAnimation> MakeImpact(std::string_view look, 
         d.push_back(t);
     };
     if (explodes) {
-        // A cartoon fireball: a white flash, an orange ball with a dark rim, then smoke puffs.
-        const float rs[] = {0.25f, 0.45f, 0.55f, 0.58f, 0.55f, 0.5f};
-        for (int i = 0; i < 6; ++i) {
+        // A cartoon blast: a white flash in an inked star, an orange fireball with a dark rim
+        // and bright core swelling, then puffs of smoke rising as they fade.
+        const float rs[] = {0.21f, 0.3f, 0.36f, 0.39f, 0.39f, 0.36f, 0.34f};
+        for (int i = 0; i < 7; ++i) {
             auto m = std::make_shared<ShapeMesh>();
             const float r = rs[i];
             if (i == 0) {
-                Burst(*m, r * 2.2f, r * 2.0f, C(0xffe066), C(0xffffff), 9, 0.2f);
+                Burst(*m, r * 1.6f, r * 1.5f, kInk, kInk, 9, 0.2f);
+                Burst(*m, r * 1.45f, r * 1.35f, C(0xffd23a), C(0xfff8d0), 9, 0.2f);
             } else if (i < 4) {
-                for (int k = 0; k < 7; ++k) {
-                    const float a =
-                        engine::PI * 2 * static_cast<float>(k) / 7.0f + static_cast<float>(i);
-                    const Vector2 c{std::cos(a) * r * 0.55f,
-                                    std::sin(a) * r * 0.45f + 0.05f * static_cast<float>(i)};
-                    Shapes::FillEllipse(*m, c, {r * 0.5f, r * 0.45f},
-                                        Paint::Solid(C(0x6a3a2a, 0.9f)));
+                const float a0 = static_cast<float>(i) * 0.7f;
+                for (int k = 0; k < 8; ++k) {
+                    const float a = engine::PI * 2 * static_cast<float>(k) / 8.0f + a0;
+                    const Vector2 c{std::cos(a) * r * 0.6f,
+                                    std::sin(a) * r * 0.5f + 0.04f * static_cast<float>(i)};
+                    Shapes::FillEllipse(*m, c, {r * 0.46f + 0.03f, r * 0.42f + 0.03f},
+                                        Paint::Solid(kInk));
                 }
-                Shapes::FillEllipse(*m, {0, 0}, {r * 0.85f, r * 0.75f}, Paint::Solid(C(0xff6a1a)));
-                Shapes::FillEllipse(*m, {0, 0.03f}, {r * 0.55f, r * 0.5f},
+                for (int k = 0; k < 8; ++k) {
+                    const float a = engine::PI * 2 * static_cast<float>(k) / 8.0f + a0;
+                    const Vector2 c{std::cos(a) * r * 0.6f,
+                                    std::sin(a) * r * 0.5f + 0.04f * static_cast<float>(i)};
+                    Shapes::FillEllipse(*m, c, {r * 0.46f, r * 0.42f},
+                                        Paint::Solid(k % 2 ? C(0xff5a1a) : C(0xe8401a)));
+                }
+                Shapes::FillEllipse(*m, {0, 0.02f}, {r * 0.78f, r * 0.7f},
+                                    Paint::Solid(C(0xff8a1a)));
+                Shapes::FillEllipse(*m, {0, 0.04f}, {r * 0.55f, r * 0.5f},
                                     Paint::Solid(C(0xffc43a)));
-                Shapes::FillEllipse(*m, {0, 0.05f}, {r * 0.25f, r * 0.22f},
+                Shapes::FillEllipse(*m, {-r * 0.1f, r * 0.12f}, {r * 0.26f, r * 0.22f},
                                     Paint::Solid(C(0xfff3c0)));
             } else {
-                const float a = i == 4 ? 0.75f : 0.4f;
+                const float a = i == 4 ? 0.95f : (i == 5 ? 0.7f : 0.4f);
+                const float rise = 0.12f * static_cast<float>(i - 3);
                 for (int k = 0; k < 6; ++k) {
-                    const float ang = engine::PI * 2 * static_cast<float>(k) / 6.0f;
-                    const Vector2 c{std::cos(ang) * r * 0.5f, std::sin(ang) * r * 0.35f + 0.15f};
-                    Shapes::FillEllipse(*m, c, {r * 0.4f, r * 0.35f}, Paint::Solid(C(0x5a5560, a)));
+                    const float ang = engine::PI * 2 * static_cast<float>(k) / 6.0f + 0.3f;
+                    const Vector2 c{std::cos(ang) * r * 0.55f, std::sin(ang) * r * 0.4f + rise};
+                    Shapes::FillEllipse(*m, c, {r * 0.4f + 0.025f, r * 0.36f + 0.025f},
+                                        Paint::Solid(C(0x2a2434, a)));
+                }
+                for (int k = 0; k < 6; ++k) {
+                    const float ang = engine::PI * 2 * static_cast<float>(k) / 6.0f + 0.3f;
+                    const Vector2 c{std::cos(ang) * r * 0.55f, std::sin(ang) * r * 0.4f + rise};
+                    Shapes::FillEllipse(*m, c, {r * 0.4f, r * 0.36f},
+                                        Paint::Solid(C(k % 2 ? 0x8a8294 : 0x6e6678, a)));
                 }
             }
-            add(m, 0.06f);
+            add(m, i == 0 ? 0.05f : 0.065f);
         }
         return Frames(std::move(f), std::move(d));
     }
