@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/render/Shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -28,10 +29,17 @@ struct Pen {
     Paint Grad(Color top, Color bottom, float y0 = 1, float y1 = -1) {
         return Paint::Linear({0, y0}, {0, y1}, top, bottom);
     }
-    void Circle(Vector2 c, float r, const Paint& p) { Shapes::FillEllipse(m, c, {r, r}, p, 40); }
-    void Ellipse(Vector2 c, Vector2 r, const Paint& p) { Shapes::FillEllipse(m, c, r, p, 40); }
+    // Icons are drawn at most a couple of hundred pixels wide: segments by size keep the
+    // curves smooth there without a triangle more than needed (every icon is drawn each frame).
+    static int Segments(float r) { return r >= 0.6f ? 24 : r >= 0.3f ? 18 : 12; }
+    void Circle(Vector2 c, float r, const Paint& p) {
+        Shapes::FillEllipse(m, c, {r, r}, p, Segments(r));
+    }
+    void Ellipse(Vector2 c, Vector2 r, const Paint& p) {
+        Shapes::FillEllipse(m, c, r, p, Segments(std::max(r.x, r.y)));
+    }
     void Box(Vector2 c, Vector2 size, float radius, const Paint& p) {
-        Shapes::FillRoundedBox(m, c, size, radius, p, 6);
+        Shapes::FillRoundedBox(m, c, size, radius, p, radius > 0.2f ? 5 : 3);
     }
     void Poly(std::initializer_list<Vector2> pts, const Paint& p) {
         std::vector<Vector2> v(pts);
@@ -85,8 +93,8 @@ std::vector<Vector2> Scaled(std::vector<Vector2> v, float s, Vector2 c = {}) {
 
 void Heart(Pen& p) {
     std::vector<Vector2> v;
-    for (int i = 0; i < 64; ++i) {
-        float t = 2 * engine::PI * static_cast<float>(i) / 64.0f;
+    for (int i = 0; i < 44; ++i) {
+        float t = 2 * engine::PI * static_cast<float>(i) / 44.0f;
         float s = std::sin(t);
         float x = 16 * s * s * s;
         float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
@@ -197,7 +205,7 @@ void Arrow(Pen& p, bool left) {
 void Crosshair(Pen& p) {
     const Paint ink = Paint::Solid(Ink);
     const Paint white = p.Grad(Color::FromRGB(0xffffff), Color::FromRGB(0xd9dde8));
-    std::vector<Vector2> ring = Arc({0, 0}, 0.6f, 0, 2 * engine::PI, 48);
+    std::vector<Vector2> ring = Arc({0, 0}, 0.6f, 0, 2 * engine::PI, 32);
     ring.pop_back();
     p.LineV(ring, 0.36f, ink, true);
     for (Vector2 d : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}})
