@@ -9,6 +9,10 @@ namespace game {
 class WeaponDock : public engine::Component {
 public:
     std::vector<engine::GameObject*> WeaponZ;
+
+    // Replaces each entry with a copy of itself (its stats copied) and logs its ammunition;
+    // nothing in the game calls it.
+    void DoAFlipAndBreakYourNeckBone();
 };
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include "game/player/SpecialWeapon.h"
 #include "game/player/WeaponAnimations.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -147,4 +148,11 @@ TEST(WeaponTables, NamesAndAttachmentsPerWeapon) {
     EXPECT_EQ(WeaponAnimations::Of(WeaponAnimations::RightHandAttachments, WeaponTypes::Spray),
               "manoSpray");
     EXPECT_EQ(WeaponAnimations::Of(WeaponAnimations::Fire, WeaponTypes::GameGod), "");
+}
+
+TEST(SpecialWeapon, TheCharacterLookUpStaysInsideTheWeaponList) {
+    Range r;
+    r.store->skinV = static_cast<int>(CharacterType::Frankenstein);
+    auto* special = r.e.CreateObject("Special")->AddComponent<SpecialWeapon>();
+    EXPECT_EQ(special->SetProjectile(), ProjectileType::Special);
 }

@@ -1,0 +1,21 @@
+#include "game/player/SpecialWeapon.h"
+
+#include "game/player/Weapon.h"
+#include "game/player/WeaponController.h"
+#include "game/run/GameController.h"
+
+namespace game {
+
+ProjectileType SpecialWeapon::SetProjectile() {
+    GameController* gc = GameController::Get();
+    const int c = gc && gc->saveData ? gc->saveData->skin() : 0;
+    WeaponController* wc = WeaponController::Get();
+    const int index = WeaponCount + c;
+    if (!wc || index < 0 || index >= static_cast<int>(wc->WeaponsList.size()))
+        return ProjectileType::Special;
+    engine::GameObject* go = wc->WeaponsList[static_cast<size_t>(index)];
+    auto* w = go ? go->GetComponent<Weapon>() : nullptr;
+    return w ? w->ProjectileType : ProjectileType::Special;
+}
+
+} // namespace game
