@@ -316,6 +316,11 @@ game::PausePanel* BuildPausePanel(Engine& e, Transform* canvas, UIController* c,
         if (GameController* gc = Run())
             gc->ExitGame();
     });
+    // Resuming (by the back key too) closes the sound popup opened from the panel.
+    panel->onPopupClosed = [sound] {
+        if (sound->IsVisible())
+            sound->Hide();
+    };
     return panel;
 }
 

@@ -324,3 +324,15 @@ TEST(SoundSettingsPopup, StartsAtTheCurrentVolumesAndStoresThemOnConfirm) {
     EXPECT_FLOAT_EQ(SaveData::GetMusicLevel(), 0.9f);
     EXPECT_TRUE(rig.ui_().PausePanel->IsVisible()) << "back on the pause panel";
 }
+
+TEST(SoundSettingsPopup, ResumingClosesItWithThePausePanel) {
+    HudRig rig;
+    rig.Press(engine::Key::Escape);
+    rig.h.Seconds(0.4);
+    rig.Tap(rig.ButtonNamed("btnSound"));
+    ASSERT_TRUE(rig.hud.soundSettings->IsVisible());
+    rig.Press(engine::Key::Escape);
+    EXPECT_FALSE(rig.gc->IsPaused());
+    EXPECT_FALSE(rig.hud.soundSettings->IsVisible());
+    EXPECT_FALSE(rig.ui_().PausePanel->IsVisible());
+}
