@@ -91,13 +91,17 @@ EnemyAI* MrBoterino::Nearest(float x) const {
 }
 
 engine::GameObject* MrBoterino::PickErrand(float x) {
-    // In order of worth; the nearest of the first kind that has a landed case.
+    // In order of worth; the nearest of the first kind that has a case it can get to. Cases
+    // that change the fight (health when hurt, weapons, characters) are worth running for
+    // while nothing stands in the way; brains and diamonds only while no zombie is near.
     static constexpr Tags kinds[] = {Tags::HealthPickup, Tags::WeaponPickup, Tags::CharacterPickup,
                                      Tags::DiamondPickUp, Tags::Brain};
     const bool hurt = player->health < player->MaxHealth * hurtShare;
     for (Tags kind : kinds) {
         if (kind == Tags::HealthPickup && !hurt)
             continue;
+        const bool urgent = kind == Tags::HealthPickup || kind == Tags::WeaponPickup ||
+                            kind == Tags::CharacterPickup;
         found_.clear();
         engine().FindObjectsWithTag(TagName(kind), found_);
         engine::GameObject* best = nullptr;
@@ -111,6 +115,9 @@ engine::GameObject* MrBoterino::PickErrand(float x) {
             const bool collectable =
                 c && (c->PickupEnabled() || kind == Tags::Brain || kind == Tags::DiamondPickUp);
             if (!collectable)
+                continue;
+            const float beyond = ox < x ? -errandMargin : errandMargin;
+            if (!(urgent ? PathIsClear(x, ox + beyond, false) : PathIsClear(x, ox)))
                 continue;
             const float d = std::fabs(ox - x);
             if (!best || d < bestD) {
@@ -205,8 +212,7 @@ void MrBoterino::Update() {
     const float x = player->transform()->position().x;
     transform()->SetPosition({x, transform()->position().y, 0});
     target = Nearest(x);
-    const bool safe = !target || std::fabs(target->transform()->position().x - x) > dangerDistance;
-    errand = safe ? PickErrand(x) : nullptr;
+    errand = PickErrand(x);
     if (errand || !target) {
         SetFire(false);
         const float goal = errand ? errand->transform()->position().x : homeX;

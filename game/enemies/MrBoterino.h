@@ -3,9 +3,11 @@
 // creates or refers to it; a scene that carries it (the game scene with --autoplay) is played
 // by it. Each frame it takes the living zombie nearest to it by x (from the spawner's zombies),
 // walks towards it until it is within the range of the weapon in hand, turns to face it and
-// shoots, backing off when one gets too close and there is room behind; it takes the weapon
-// and character cases within reach. It presses the player's own controls (MoveLeft, MoveRight,
-// Fire, PickItem) and lets go of all of them while the run is paused, frozen or over.
+// shoots, backing off when one gets too close and the street behind is open. It runs for a
+// health case when hurt and for weapon and character cases when no zombie stands in the way,
+// and for diamonds and brains when no zombie is near; it takes the cases the pick-up button
+// offers. It presses the player's own controls (MoveLeft, MoveRight, Fire, PickItem) and lets
+// go of all of them while the run is paused, frozen or over.
 // Main thread only.
 #include "engine/Object.h"
 #include "game/shared/EventArgs.h"
@@ -38,6 +40,8 @@ public:
     float homeX = 0;
     // Errands wait while a zombie is nearer than this, or half of it from the way there.
     float dangerDistance = 3.0f;
+    // A case it runs for must have no zombie this far beyond it.
+    float errandMargin = 0.6f;
     // A health case is worth fetching below this share of the maximum health.
     float hurtShare = 0.6f;
 

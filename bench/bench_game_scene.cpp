@@ -1,0 +1,191 @@
+// The whole game scene, played by the auto-play bot in endless mode.
+//
+// game_scene: 120 s of game time headless, no drawing. Reports simulated seconds per wall
+// second, the 99th-percentile frame cost and heap allocations per frame after the first 5 s.
+// game_scene_render: the same scene drawn into a 1280x720 window through the SDL renderer (run
+// under `xvfb-run -a`; the label names the renderer SDL picked), frames per second.
+//
+// Both keep the bot's character alive (its health is refilled between frames when low), so the
+// whole time is played on a street that fills up, not on the game-over panel.
+#include "engine/Engine.h"
+#include "engine/render/RenderModule.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemySpawn.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/run/GameController.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+#include "scenes/Launch.h"
+#include "scenes/Scenes.h"
+#include "tests/support/AllocCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kFrames = 120 * 60;
+constexpr int kWarmFrames = 5 * 60;
+
+// An engine with the program's modules and scenes, in a fresh data folder, the game scene
+// loaded with the bot.
+struct SceneRun {
+    fs::path dir;
+    std::unique_ptr<engine::Engine> engine;
+
+    SceneRun(bool headless, const char* tag) {
+        dir = fs::temp_directory_path() /
+              ("gravemire-bench-" + std::string(tag) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::EngineConfig cfg;
+        cfg.dataDir = dir;
+        cfg.assetsDir = GM_SOURCE_ASSETS;
+        cfg.seed = 1;
+        cfg.headless = headless;
+        engine = std::make_unique<engine::Engine>(cfg);
+        scenes::InstallModules(*engine, std::make_unique<platform::SdlText>());
+        scenes::RegisterAll(*engine);
+        scenes::Launch() = {true, "endless", -1, ""};
+        engine->SetScreenSize({1280, 720});
+    }
+    ~SceneRun() {
+        engine.reset();
+        scenes::Launch() = {};
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void Load() { engine->LoadSceneNow("GameScene"); }
+    // Outside the measured frame: the character never falls.
+    void KeepPlayerAlive() const {
+        game::GameController* gc = game::GameController::instance;
+        auto* p = gc ? dynamic_cast<game::PlayerBehaviour*>(gc->Player) : nullptr;
+        if (p && !p->dead && p->health < p->MaxHealth * 0.5f)
+            p->health = p->MaxHealth;
+    }
+    int ZombiesOut() const {
+        game::EnemySpawn* s = game::EnemySpawn::Get();
+        if (!s)
+            return 0;
+        int n = 0;
+        for (int i = 0; i < s->transform()->childCount(); ++i)
+            n += s->transform()->GetChild(i)->gameObject()->activeInHierarchy() ? 1 : 0;
+        return n;
+    }
+    int Kills() const {
+        game::GameController* gc = game::GameController::instance;
+        return gc ? gc->Zombieskilled() : 0;
+    }
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+    return v[i];
+}
+
+void game_scene(benchmark::State& state) {
+    double wall = 0, p99 = 0, allocsPerFrame = 0;
+    int kills = 0, mostZombies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneRun run(true, "scene");
+        run.Load();
+        platform::HeadlessPlatform hp(*run.engine);
+        std::vector<double> frameUs;
+        frameUs.reserve(kFrames);
+        uint64_t allocs = 0;
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            const uint64_t a0 = gmtest::ThreadAllocationCount();
+            const auto t0 = Clock::now();
+            hp.Frame();
+            const auto t1 = Clock::now();
+            const uint64_t a1 = gmtest::ThreadAllocationCount();
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            wall += us * 1e-6;
+            if (f >= kWarmFrames) {
+                frameUs.push_back(us);
+                allocs += a1 - a0;
+            }
+            run.KeepPlayerAlive();
+            mostZombies = std::max(mostZombies, run.ZombiesOut());
+        }
+        state.PauseTiming();
+        p99 = Percentile(frameUs, 0.99);
+        allocsPerFrame = static_cast<double>(allocs) / static_cast<double>(frameUs.size());
+        kills = run.Kills();
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["sim_speed"] = 120.0 * iterations / wall;
+    state.counters["p99_frame_us"] = p99;
+    state.counters["allocs_per_frame"] = allocsPerFrame;
+    state.counters["kills"] = kills;
+    state.counters["most_zombies"] = mostZombies;
+}
+BENCHMARK(game_scene)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void game_scene_render(benchmark::State& state) {
+    platform::SdlPlatform window;
+    if (!window.Open("game_scene_render", 1280, 720)) {
+        state.SkipWithError(("no display: " + window.error()).c_str());
+        return;
+    }
+    std::string error;
+    auto backend = platform::SdlRenderBackend::ForWindow(window.window(), false, &error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SceneRun run(false, "render");
+    auto* render = run.engine->GetModule<engine::RenderModule>();
+    render->SetBackend(backend.get());
+    run.Load();
+    // Warm up: the first horde of zombies on the street, buffers and glyph atlases filled.
+    for (int f = 0; f < kWarmFrames; ++f) {
+        window.PollEvents(*run.engine);
+        run.engine->Frame(kStep);
+        run.KeepPlayerAlive();
+    }
+    int64_t frames = 0;
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        window.PollEvents(*run.engine);
+        const uint64_t a0 = gmtest::ThreadAllocationCount();
+        run.engine->Frame(kStep);
+        allocs += gmtest::ThreadAllocationCount() - a0;
+        ++frames;
+        state.PauseTiming();
+        run.KeepPlayerAlive();
+        state.ResumeTiming();
+    }
+    state.SetLabel(backend->name());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["triangles"] = static_cast<double>(render->frame().indices.size() / 3);
+    state.counters["zombies"] = run.ZombiesOut();
+    render->SetBackend(nullptr);
+}
+BENCHMARK(game_scene_render)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
