@@ -17,32 +17,30 @@
 
 namespace scenes {
 
-void RegisterAll(engine::Engine &e) {
-  e.RegisterScene("GameScene", &BuildGameScene);
-  e.RegisterScene("HudPreview", &BuildHudPreview);
-  e.RegisterScene("TestingScene", &BuildTestingScene);
-  e.RegisterScene("ZombieYard", &BuildZombieYard);
-  e.RegisterScene("PracticeRange", &BuildPracticeRange);
-  e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
+void RegisterAll(engine::Engine& e) {
+    e.RegisterScene("GameScene", &BuildGameScene);
+    e.RegisterScene("HudPreview", &BuildHudPreview);
+    e.RegisterScene("TestingScene", &BuildTestingScene);
+    e.RegisterScene("ZombieYard", &BuildZombieYard);
+    e.RegisterScene("PracticeRange", &BuildPracticeRange);
+    e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
 }
 
-void InstallModules(engine::Engine &e,
-                    std::unique_ptr<engine::ui::FontBackend> fonts) {
-  if (!engine::PhysicsModule::Of(e))
-    engine::PhysicsModule::Install(e);
-  if (!e.GetModule<engine::RenderModule>())
-    e.AddModule(std::make_unique<engine::RenderModule>(e));
-  if (!e.GetModule<engine::AudioModule>())
-    e.AddModule(std::make_unique<engine::AudioModule>(e));
-  if (fonts && !engine::ui::UIModule::Find(e)) {
-    auto *ui = e.AddModule(
-        std::make_unique<engine::ui::UIModule>(e, std::move(fonts)));
-    ui->LoadDefaultFonts();
-    ui->LoadControls();
-  }
-  // Starts rendering the game's sounds and music on worker threads; scenes take
-  // the clips as they become ready.
-  game::ClipLibrary::For(e);
+void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {
+    if (!engine::PhysicsModule::Of(e))
+        engine::PhysicsModule::Install(e);
+    if (!e.GetModule<engine::RenderModule>())
+        e.AddModule(std::make_unique<engine::RenderModule>(e));
+    if (!e.GetModule<engine::AudioModule>())
+        e.AddModule(std::make_unique<engine::AudioModule>(e));
+    if (fonts && !engine::ui::UIModule::Find(e)) {
+        auto* ui = e.AddModule(std::make_unique<engine::ui::UIModule>(e, std::move(fonts)));
+        ui->LoadDefaultFonts();
+        ui->LoadControls();
+    }
+    // Starts rendering the game's sounds and music on worker threads; scenes take
+    // the clips as they become ready.
+    game::ClipLibrary::For(e);
 }
 
 } // namespace scenes
@@ -50,8 +48,8 @@ void InstallModules(engine::Engine &e,
 #include "scenes/Launch.h"
 
 namespace scenes {
-LaunchOptions &Launch() {
-  static LaunchOptions options;
-  return options;
+LaunchOptions& Launch() {
+    static LaunchOptions options;
+    return options;
 }
 } // namespace scenes
