@@ -12,6 +12,7 @@
 #include "game/run/HealthBar.h"
 #include "game/run/SoundController.h"
 #include "game/run/UIController.h"
+#include "game/run/hud/CanvasFitToCamera.h"
 #include "game/run/hud/FillImage.h"
 #include "game/run/hud/HudAnimators.h"
 #include "game/run/hud/HudWidgets.h"
@@ -690,7 +691,10 @@ void BuildHudPreview(Engine& e) {
 
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->backgroundColor = Color::FromRGB(0x120c33);
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = Color::FromRGB(0x120c33);
+    // The street is drawn across a wide phone's whole screen, and the HUD follows.
+    camera->extendBeyondCanvas = true;
 
     GameObject* services = e.CreateObject("Services");
     auto* store = services->AddComponent<PreviewStore>();
@@ -698,6 +702,7 @@ void BuildHudPreview(Engine& e) {
     auto* sound = services->AddComponent<SoundController>();
 
     Canvas* backdrop = CreateCanvas(e, "Backdrop", 0);
+    backdrop->gameObject()->AddComponent<hud::CanvasFitToCamera>();
     BuildSky(e, backdrop->transform());
     BuildSkyline(e, backdrop->transform());
 

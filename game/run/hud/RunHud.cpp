@@ -21,6 +21,7 @@
 #include "game/run/StarsIndicatorController.h"
 #include "game/run/UIButtonEvents.h"
 #include "game/run/UIController.h"
+#include "game/run/hud/CanvasFitToCamera.h"
 #include "game/run/hud/ContinueCountdown.h"
 #include "game/run/hud/FillImage.h"
 #include "game/run/hud/HudAnimators.h"
@@ -454,9 +455,8 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     RegisterHudTemplates(e);
     RunHud hud;
     hud.canvas = CreateCanvas(e, "HUD", options.sortingOrder);
-    // The letterbox viewport: the renderer clips everything to it, so a canvas over the whole
-    // screen of a wide phone would lose its corners to the bars.
-    hud.canvas->fit = CanvasFit::Viewport;
+    // The whole screen when the world is drawn over the letterbox bars, else the viewport.
+    hud.canvas->gameObject()->AddComponent<CanvasFitToCamera>();
     GameObject* root = hud.canvas->gameObject();
     root->SetTag(std::string(UIController::TAG));
     hud.controller = root->AddComponent<UIController>();

@@ -1,12 +1,12 @@
 #pragma once
 // The in-run HUD as the game scene lays it out: a canvas scaled from the 1280×720 reference to
-// the whole screen, with the controls and counters inside the safe area (move left and right
-// at the bottom left, fire with pick-up, air strike and the special attack at the bottom
-// right, pause at the top right; life bar and level at the top left, kills, the combo and the
-// boss bar at the top centre, ammunition and brains at the top right) and the popups over it
-// (continue offer, pause, sound settings, game-over panel with its story or endless result,
-// brains collected). The keyboard mapping of controls.json holds the buttons too (arrows or
-// A/D, Space or J, K, E, L); Escape is the back key (pause).
+// the screen (the whole of it when the camera draws the world over the letterbox bars), with the
+// controls and counters inside the safe area (move left and right at the bottom left, fire with
+// pick-up, air strike and the special attack at the bottom right, pause at the top right; life bar
+// and level at the top left, kills, the combo and the boss bar at the top centre, ammunition and
+// brains at the top right) and the popups over it (continue offer, pause, sound settings, game-over
+// panel with its story or endless result, brains collected). The keyboard mapping of controls.json
+// holds the buttons too (arrows or A/D, Space or J, K, E, L); Escape is the back key (pause).
 //
 //   game::hud::RunHud hud = game::hud::BuildRunHud(engine);
 //   game::hud::WireRunHud(*gameController, hud);      // GameUI, UIEvents, uiController, ...

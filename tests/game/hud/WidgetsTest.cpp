@@ -3,6 +3,7 @@
 #include "engine/ui/Widgets.h"
 #include "engine/Engine.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/run/ButtonPressAcumulator.h"
@@ -14,6 +15,7 @@
 #include "game/run/LoadingTime.h"
 #include "game/run/SaveData.h"
 #include "game/run/StarsIndicatorController.h"
+#include "game/run/hud/CanvasFitToCamera.h"
 #include "game/run/hud/HudAnimators.h"
 #include "game/run/hud/HudIcons.h"
 #include "game/run/hud/RunHud.h"
@@ -347,4 +349,23 @@ TEST(CheckBoxTest, OneDotPerStoredWeaponLevel) {
     row->AddComponent<CheckBox>()->DotPrefab = "Dot";
     w.h.Frame();
     EXPECT_EQ(row->transform()->childCount(), WeaponCount);
+}
+
+TEST(CanvasFit, TheHudCoversWhatTheCameraDraws) {
+    World w;
+    Canvas* c = CreateCanvas(w.e(), "HUD");
+    c->gameObject()->AddComponent<hud::CanvasFitToCamera>();
+    w.h.Frame();
+    EXPECT_EQ(c->fit, CanvasFit::Viewport) << "no camera: the letterbox viewport";
+    GameObject* camGo = w.e().CreateObject("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    w.h->SetScreenSize({2400, 1080});
+    w.h.Frame();
+    EXPECT_EQ(c->fit, CanvasFit::Viewport);
+    cam->extendBeyondCanvas = true;
+    w.h.Frame();
+    EXPECT_EQ(c->fit, CanvasFit::Screen);
+    w.h.Frame();
+    EXPECT_FLOAT_EQ(c->size().x, 1600) << "a 20:9 screen is a wider canvas";
 }
