@@ -98,6 +98,8 @@ void BuildCamera(Engine& e, const StreetLayout& street) {
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = Color::FromRGB(0x05060c);
+    // A phone wider than 16:9 sees more of the street at its sides, not black bars.
+    camera->extendBeyondCanvas = true;
 }
 
 GameObject* StaticBox(Engine& e, const char* name, std::string_view tag, const char* layer,
@@ -139,8 +141,8 @@ Street BuildStreet(Engine& e, const StreetLayout& s) {
     return out;
 }
 
-// The spawner's big announcements ("HORDE!"): a title over the street that the trigger "show"
-// fades in and out.
+// The spawner's big announcements ("HORDE!"): a title over the street, below the combo
+// display, that the trigger "show" pops in and fades out.
 std::shared_ptr<const AnimatorController> AnnouncementController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto ctl = std::make_shared<AnimatorController>();
@@ -180,10 +182,10 @@ std::shared_ptr<const AnimatorController> AnnouncementController() {
 }
 
 GameObject* BuildAnnouncement(Engine& e, Transform* canvas) {
-    ui::Text* wave = ui::CreateText(e, canvas, "HugeWaveText", ui::Anchor::Center, {0, -110},
+    ui::Text* wave = ui::CreateText(e, canvas, "HugeWaveText", ui::Anchor::Center, {0, -20},
                                     {1100, 160}, "", 102, ui::Fonts::Title, ui::Theme::Yellow, 6);
     wave->shadowOffset = {0, 6};
-    wave->color = Color(1, 1, 1, 0);
+    wave->color.a = 0;
     wave->gameObject()->AddComponent<Animator>()->controller = AnnouncementController();
     return wave->gameObject();
 }
@@ -378,6 +380,10 @@ void BuildGameScene(Engine& e) {
     // player's reach.
     game::hud::RunHud hud = game::hud::BuildRunHud(e);
     game::hud::WireRunHud(*gc, hud);
+    // The street reaches the screen's edges on a wide phone, and so do the controls (inside
+    // the safe area).
+    if (hud.canvas)
+        hud.canvas->fit = ui::CanvasFit::Screen;
     if (hud.pickupButton) {
         // The button shows while a case is within reach: a panel fades the whole of it (face,
         // icon, caption), hidden until the player first reports a case.
