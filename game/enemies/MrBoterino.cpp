@@ -31,7 +31,7 @@ bool RunGoesOn(const engine::Engine& e, const PlayerBehaviour* p) {
 } // namespace
 
 void MrBoterino::Start() {
-    found_.reserve(256);
+    cases_.reserve(256);
     if (!spawner)
         spawner = EnemySpawn::Get();
     if (!player)
@@ -90,23 +90,37 @@ EnemyAI* MrBoterino::Nearest(float x) const {
     return best;
 }
 
+void MrBoterino::FindCases() {
+    // Every case of the run, out or in its pool; looked for again only when objects were made.
+    const size_t count = engine().objects().size();
+    if (count == objectCount_)
+        return;
+    objectCount_ = count;
+    cases_.clear();
+    for (engine::GameObject* o : engine().objects())
+        if (o && !o->destroyed() && o->GetComponent<IPickupCase>())
+            cases_.push_back(o);
+}
+
 engine::GameObject* MrBoterino::PickErrand(float x) {
     // In order of worth; the nearest of the first kind that has a case it can get to. Cases
     // that change the fight (health when hurt, weapons, characters) are worth running for
     // while nothing stands in the way; brains and diamonds only while no zombie is near.
     static constexpr Tags kinds[] = {Tags::HealthPickup, Tags::WeaponPickup, Tags::CharacterPickup,
                                      Tags::DiamondPickUp, Tags::Brain};
+    FindCases();
     const bool hurt = player->health < player->MaxHealth * hurtShare;
     for (Tags kind : kinds) {
         if (kind == Tags::HealthPickup && !hurt)
             continue;
         const bool urgent = kind == Tags::HealthPickup || kind == Tags::WeaponPickup ||
                             kind == Tags::CharacterPickup;
-        found_.clear();
-        engine().FindObjectsWithTag(TagName(kind), found_);
+        const std::string_view tag = TagName(kind);
         engine::GameObject* best = nullptr;
         float bestD = 0;
-        for (engine::GameObject* o : found_) {
+        for (engine::GameObject* o : cases_) {
+            if (!o->activeInHierarchy() || !o->CompareTag(tag))
+                continue;
             const float ox = o->transform()->position().x;
             if (ox < leftLimit || ox > rightLimit)
                 continue;
@@ -212,7 +226,13 @@ void MrBoterino::Update() {
     const float x = player->transform()->position().x;
     transform()->SetPosition({x, transform()->position().y, 0});
     target = Nearest(x);
-    errand = PickErrand(x);
+    // Errands are chosen a few times a second; one under way is kept while its case is out.
+    if (errand && !errand->activeInHierarchy())
+        errand = nullptr;
+    if (++errandClock_ >= kErrandFrames) {
+        errandClock_ = 0;
+        errand = PickErrand(x);
+    }
     if (errand || !target) {
         SetFire(false);
         const float goal = errand ? errand->transform()->position().x : homeX;

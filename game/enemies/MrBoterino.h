@@ -82,7 +82,12 @@ private:
     // The player's object while it lives (the bot may outlive it at the end of the scene).
     bool PlayerAlive() const;
     uint64_t playerId_ = 0;
-    std::vector<engine::GameObject*> found_;
+    // The scene's cases (see FindCases) and the object count they were found at.
+    void FindCases();
+    std::vector<engine::GameObject*> cases_;
+    size_t objectCount_ = 0;
+    static constexpr int kErrandFrames = 6;
+    int errandClock_ = kErrandFrames;
 };
 
 } // namespace game
