@@ -679,6 +679,13 @@ void EnemyAI::Reset() {
     CancelInvoke("ForceFree");
 }
 
+void EnemyAI::Prime() {
+    if (transformAnimationObject && !transformAnimationObject->activeSelf()) {
+        transformAnimationObject->SetActive(true);
+        transformAnimationObject->SetActive(false);
+    }
+}
+
 void EnemyAI::Free(void* param) {
     (void)param;
     if (SpawnSource)

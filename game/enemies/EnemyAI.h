@@ -158,6 +158,9 @@ public:
     // Spawner, when taking the zombie back: alive, on "Enemies", white, setup pose, upright,
     // scale (0.4, 0.4, 1); a Special turns back into a Basic.
     void Reset();
+    // The pool, when it makes the zombie: wakes the parts shown only later (the
+    // transformation effect), so that their first showing never reaches the heap.
+    void Prime();
     // Hands the zombie back to its spawner (nothing without one).
     void Free(void* param);
     // 3 s after death: the body starts fading (the fader recycles it at the end).

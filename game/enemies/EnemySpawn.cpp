@@ -109,6 +109,8 @@ void EnemySpawn::growPool(std::vector<engine::GameObject*>& pool, int kind, int 
     for (int n = 0; n < size; ++n) {
         engine::GameObject* z = engine().Instantiate(name, InvalidPosition, transform());
         z->transform()->SetRotation(0);
+        if (auto* ai = z->GetComponent<EnemyAI>())
+            ai->Prime();
         z->SetActive(false);
         z->SetName("Enemy");
         if (auto* ai = z->GetComponent<EnemyAI>()) {

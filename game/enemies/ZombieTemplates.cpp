@@ -134,7 +134,6 @@ engine::GameObject* BuildZombie(engine::Engine& e, const EnemyKindData& k) {
     engine::Random& rnd = e.random();
 
     engine::GameObject* root = e.CreateObject("Enemy");
-    root->SetActive(false);
     root->SetTag(std::string(TagName(Tags::Enemy)));
     root->SetLayer(Layer(e, "Enemies"));
     root->transform()->SetLocalScale(EnemyAI::PoolScale);
@@ -212,6 +211,8 @@ engine::GameObject* BuildZombie(engine::Engine& e, const EnemyKindData& k) {
         AddHpBar(e, root, ai, k);
     if (k.type == EnemyTypes::Basic)
         AddTransformEffect(e, root, ai, body, k);
+    // The names of the kind's set are copied in now, so that spawning never allocates them.
+    ai->SetBigAnimations();
     return root;
 }
 

@@ -2,8 +2,9 @@
 // The zombie templates ("Enemy Basic", "Enemy Fast", "Enemy Big", "Enemy Ultra"): what a
 // designer would have placed on each kind's template object, built from enemies.json. Each
 // instance draws its skin and its colour from the kind's lists (the engine's seeded random
-// source), so a street of one kind still looks varied. The roots are built inactive: a
-// zombie's Awake comes with its first spawn.
+// source), so a street of one kind still looks varied. The roots are built active, as a
+// designer's template is: each zombie wakes (and its body and colliders enter the world) once
+// when its pool makes it, which the pool then deactivates; spawning later only reactivates.
 #include "engine/Engine.h"
 #include "game/enemies/EnemyData.h"
 
