@@ -150,6 +150,8 @@ void EnemyAI::OnDisable() {
             EnemyBossHpBar = nullptr;
         else if (auto* bar = hud->GetComponentInChildren<EnemyBossHealthBarScript>(true))
             bar->UnSubscribe(this);
+        else
+            hud->SetActive(false); // a bar without its script is hidden all the same
     }
 }
 

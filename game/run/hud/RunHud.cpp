@@ -3,6 +3,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/enemies/EnemyBossHealthBarScript.h"
 #include "game/run/AmmoCounter.h"
 #include "game/run/AnimatedCounter.h"
 #include "game/run/CollectCoinsPopupController.h"
@@ -118,6 +119,10 @@ void BuildTopCentre(Engine& e, Transform* ui, UIController* c) {
     IconImage(e, boss->transform(), "BossIcon", Icon::BossSkull, Anchor::Left, {-6, -2}, 72);
     Label(e, bossFill->transform()->parent(), "Name", Anchor::Center, {0, 0}, {300, 30}, "BOSS", 24,
           Fonts::Title, Palette::Text, 3);
+    // The boss fills it through its health events.
+    auto* bossScript = boss->gameObject()->AddComponent<EnemyBossHealthBarScript>();
+    bossScript->slider = bossFill;
+    bossScript->Slider = boss->gameObject();
     c->EnemyBossHealthBar = boss->gameObject();
     boss->gameObject()->SetActive(false);
 
