@@ -179,20 +179,21 @@ TEST(EnemyDamage, RegularWeaponsAreBoostedByTheCharactersAttackStat) {
     struct Case {
         WeaponTypes source;
         int attack;
-        float left;
+        float removed;
     };
     const Case cases[] = {
-        {WeaponTypes::Pistol, 3, 87},        {WeaponTypes::Shotgun, 0, 90},
-        {WeaponTypes::SpecialWeapon, 3, 87}, {WeaponTypes::SandStorm, 3, 90},
-        {WeaponTypes::GameGod, 3, 90},       {WeaponTypes::WerewolveTransformed, 3, 90}};
+        {WeaponTypes::Pistol, 3, 13},        {WeaponTypes::Shotgun, 0, 10},
+        {WeaponTypes::SpecialWeapon, 3, 13}, {WeaponTypes::SandStorm, 3, 10},
+        {WeaponTypes::GameGod, 3, 10},       {WeaponTypes::WerewolveTransformed, 3, 10}};
     Street s;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.source));
         EnemyAI* z = s.Spawn(EnemyTypes::Basic);
         s.Frames(2);
         s.characters.stats.attack = c.attack;
+        const float before = z->health;
         z->TakeDamage({0, 0}, 10, c.source);
-        EXPECT_FLOAT_EQ(z->health, c.left);
+        EXPECT_FLOAT_EQ(before - z->health, c.removed);
         EXPECT_EQ(z->LastDamageCausedBy, c.source);
     }
 }
@@ -201,15 +202,16 @@ TEST(EnemyDamage, AcidRainNeverTakesTheBossBelowHalfItsHealth) {
     Street s;
     EnemyAI* z = s.Spawn(EnemyTypes::Ultra);
     s.Frames(2);
-    ASSERT_FLOAT_EQ(z->savedLife, 2500);
-    z->TakeDamage({0, 0}, 1000, WeaponTypes::AcidRain);
-    EXPECT_FLOAT_EQ(z->health, 1500);
-    z->TakeDamage({0, 0}, 1000, WeaponTypes::AcidRain);
-    EXPECT_FLOAT_EQ(z->health, 1250);
+    const float h = z->savedLife;
+    ASSERT_FLOAT_EQ(h, s.data->Of(EnemyTypes::Ultra).StartingHealth);
+    z->TakeDamage({0, 0}, h * 0.4f, WeaponTypes::AcidRain);
+    EXPECT_FLOAT_EQ(z->health, h * 0.6f);
+    z->TakeDamage({0, 0}, h * 0.4f, WeaponTypes::AcidRain);
+    EXPECT_FLOAT_EQ(z->health, h * 0.5f);
     z->TakeDamage({0, 0}, 10, WeaponTypes::AcidRain);
-    EXPECT_FLOAT_EQ(z->health, 1250);
+    EXPECT_FLOAT_EQ(z->health, h * 0.5f);
     z->TakeDamage({0, 0}, 10, WeaponTypes::Pistol);
-    EXPECT_FLOAT_EQ(z->health, 1240);
+    EXPECT_FLOAT_EQ(z->health, h * 0.5f - 10);
 }
 
 TEST(EnemyDamage, BossBarOnTheHudFollowsTheBossAndHidesWhenItGoes) {
@@ -218,9 +220,9 @@ TEST(EnemyDamage, BossBarOnTheHudFollowsTheBossAndHidesWhenItGoes) {
     s.Frames(2);
     EXPECT_TRUE(s.bossBar->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(s.bossFill->fillAmount, 1);
-    z->TakeDamage({0, 0}, 250, WeaponTypes::Pistol);
+    z->TakeDamage({0, 0}, z->savedLife * 0.1f, WeaponTypes::Pistol);
     EXPECT_NEAR(s.bossFill->fillAmount, 0.9f, 1e-5f);
-    z->TakeDamage({0, 0}, 500, WeaponTypes::Pistol);
+    z->TakeDamage({0, 0}, z->savedLife * 0.2f, WeaponTypes::Pistol);
     EXPECT_NEAR(s.bossFill->fillAmount, 0.7f, 1e-5f);
     z->TakeDamage({0, 0}, 5000, WeaponTypes::Pistol);
     EXPECT_FLOAT_EQ(s.bossFill->fillAmount, 0) << "the fill stays in 0..1";
@@ -234,9 +236,9 @@ TEST(EnemyDamage, BigZombiesBarShrinksByEachHitsShareAndIsWholeAgainWhenRecycled
     s.Frames(2);
     engine::Transform* bar = z->hpBarSpriterenderer->transform();
     ASSERT_TRUE(z->HpBar->activeSelf());
-    z->TakeDamage({0, 0}, 42, WeaponTypes::Pistol);
+    z->TakeDamage({0, 0}, z->savedLife * 0.1f, WeaponTypes::Pistol);
     EXPECT_NEAR(bar->localScale().x, 0.9f, 1e-5f);
-    z->TakeDamage({0, 0}, 84, WeaponTypes::Pistol);
+    z->TakeDamage({0, 0}, z->savedLife * 0.2f, WeaponTypes::Pistol);
     EXPECT_NEAR(bar->localScale().x, 0.7f, 1e-5f);
     // The killing blow removes more than what was left: the bar stops at empty.
     z->TakeDamage({0, 0}, 1000, WeaponTypes::Pistol);
@@ -344,23 +346,24 @@ TEST(EnemyDeath, BasicTurnsIntoASuperZombieAndBackWhenRecycled) {
     const int64_t exp0 = s.gc->experience;
     z->TakeDamage({0, 0}, 100, WeaponTypes::Pistol);
     EXPECT_FALSE(z->dead);
+    const EnemyKindData& basic = s.data->Of(EnemyTypes::Basic);
     EXPECT_EQ(z->EnemyType, EnemyTypes::Special);
-    EXPECT_FLOAT_EQ(z->health, 250);
-    EXPECT_FLOAT_EQ(z->DamageProvoked, 12);
-    EXPECT_EQ(z->ExperienceDrop, 35);
+    EXPECT_FLOAT_EQ(z->health, basic.SpecialZombieHealth);
+    EXPECT_FLOAT_EQ(z->DamageProvoked, basic.SpecialZombieDamage);
+    EXPECT_EQ(z->ExperienceDrop, basic.SpecialZombieExperienceDrop);
     EXPECT_EQ(s.gc->zombieskilled, 0);
     EXPECT_EQ(s.gc->experience, exp0);
     EXPECT_STREQ(z->Skeleton()->skeleton().skinName(), "zombie super");
     EXPECT_TRUE(z->transformAnimationObject->activeSelf());
 
-    z->TakeDamage({0, 0}, 250, WeaponTypes::Pistol);
+    z->TakeDamage({0, 0}, basic.SpecialZombieHealth, WeaponTypes::Pistol);
     EXPECT_TRUE(z->dead);
     EXPECT_EQ(s.gc->zombieskilled, 1);
-    EXPECT_EQ(s.gc->experience - exp0, 35);
+    EXPECT_EQ(s.gc->experience - exp0, basic.SpecialZombieExperienceDrop);
     ASSERT_TRUE(s.Until([&] { return z->inPool; }, 6));
     EXPECT_EQ(z->EnemyType, EnemyTypes::Basic);
-    EXPECT_FLOAT_EQ(z->DamageProvoked, 5);
-    EXPECT_EQ(z->ExperienceDrop, 10);
+    EXPECT_FLOAT_EQ(z->DamageProvoked, basic.DamageProvoked);
+    EXPECT_EQ(z->ExperienceDrop, basic.ExperienceDrop);
     EXPECT_STREQ(z->Skeleton()->skeleton().skinName(), "zombie 1");
     EXPECT_FALSE(z->transformAnimationObject->activeSelf());
     EXPECT_EQ(z->Skeleton()->tint.a, 0) << "the glow is off";
@@ -382,15 +385,16 @@ TEST(EnemyDeath, LandingAfterAKnockUpDealsTheFallingDamage) {
     Street s;
     EnemyAI* z = s.Spawn(EnemyTypes::Basic);
     s.Frames(2);
-    z->fallingDamage = 60;
-    z->Knockup({0, 0}, 60);
+    const float before = z->health;
+    z->fallingDamage = 25;
+    z->Knockup({0, 0}, 25);
     auto* rb = z->GetComponent<engine::Rigidbody2D>();
     rb->SetVelocity({0, 5});
     z->rotating = true;
     s.Frames(10);
     EXPECT_TRUE(z->KnockedUp());
     ASSERT_TRUE(s.Until([&] { return !z->KnockedUp(); }, 3));
-    EXPECT_FLOAT_EQ(z->health, 40);
+    EXPECT_FLOAT_EQ(before - z->health, 25);
     EXPECT_EQ(z->LastDamageCausedBy, WeaponTypes::SandStorm);
     EXPECT_FALSE(z->rotating);
 }

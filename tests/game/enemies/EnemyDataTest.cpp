@@ -44,7 +44,7 @@ TEST(EnemyData, BadFilesNameTheFileAndTheKey) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"enemies.json", "\"StartingHealth\": 100,", "\"StartingHealth\": 100, \"Armour\": 3,",
+        {"enemies.json", "\"StartingHealth\": 60,", "\"StartingHealth\": 60, \"Armour\": 3,",
          "Armour"},
         {"enemies.json", "\"SpeedBase\": 1.0,", "\"SpeedBase\": \"fast\",", "SpeedBase"},
         {"enemies.json", "\"SpecialZombieProbability\": 0.1,", "\"SpecialZombieProbability\": 1.5,",
