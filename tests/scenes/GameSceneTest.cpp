@@ -168,6 +168,37 @@ TEST(GameScene, PoolsNeverGrowDuringARun) {
     EXPECT_GE(kills, 3);
 }
 
+// The run's report follows how a story level ended: a win reported by the spawner is "won"
+// and rated in the record, a death is "died"; before either the run is still on "time".
+TEST(GameScene, RunReportSaysHowTheStoryLevelEnded) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        GameSceneRig rig({false, "story", 2, ""});
+        rig.h.Seconds(3);
+        auto* report = rig.h->FindObjectOfType<scenes::RunReport>();
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->result(), "time");
+        if (win) {
+            rig.spawner()->LevelWin();
+        } else {
+            auto* player = dynamic_cast<game::PlayerBehaviour*>(rig.gc()->Player);
+            ASSERT_NE(player, nullptr);
+            player->SetForceDeath(true); // no continue offer
+            player->TakeDamage({0, 0}, 10 * player->MaxHealth, game::WeaponTypes::GameGod);
+        }
+        rig.h.Seconds(6);
+        EXPECT_TRUE(rig.gc()->onGameOver);
+        EXPECT_EQ(report->result(), win ? "won" : "died");
+        nlohmann::json summary;
+        report->AddToSummary(summary);
+        EXPECT_EQ(summary["result"], win ? "won" : "died");
+        EXPECT_EQ(summary["story_level"], 2);
+        game::SaveData* store = game::SaveData::Instance();
+        EXPECT_EQ(store->GetStarsInLevel(1) > 0, win);
+        EXPECT_EQ(store->Data().deaths, 1);
+    }
+}
+
 // The game-over panel's continue starts the game scene again (there are no menus yet): a new
 // run on the same record, which holds the first run's results.
 TEST(GameScene, GameOverPanelStartsTheNextRunOnTheSavedRecord) {
