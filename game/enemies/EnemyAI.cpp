@@ -544,6 +544,9 @@ void EnemyAI::TransformIntoSuperZombie() {
     }
     if (!specialSkin.empty() && skeleton_ && skeleton_->valid())
         skeleton_->skeleton().SetSkin(specialSkin);
+    if (enemyBody)
+        enemyBody->transform()->SetLocalScale(
+            {savedSize.x * specialScale, savedSize.y * specialScale, savedSize.z});
     inAttackState = false;
     health = SpecialZombieHealth;
     DamageProvoked = SpecialZombieDamage;

@@ -75,8 +75,9 @@ public:
     // Effect shown while a Basic turns into a Special (its animator has the trigger
     // "transform"; a ColorSwaper on it makes the super zombie glow).
     engine::GameObject* transformAnimationObject = nullptr;
-    // Skin worn while a Special; empty keeps the skin.
+    // Skin worn while a Special (empty keeps the skin) and how much bigger its body grows.
     std::string specialSkin;
+    float specialScale = 1;
 
     // --- run-time state ---
     EnemySpawn* SpawnSource = nullptr;

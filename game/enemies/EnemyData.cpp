@@ -58,6 +58,7 @@ EnemyKindData ReadKind(const engine::DataObject& o, EnemyTypes type) {
         o.Fail("skeleton", "a skeleton name");
     k.skins = Strings(o.Array("skins"), false);
     k.specialSkin = o.String("specialSkin", "");
+    k.specialScale = o.Float("specialScale", 0.1f, 5, 1);
     k.bodyScale = o.Float("bodyScale", 0.05f, 50);
     k.colliderSize = o.Vec2("colliderSize");
     k.feetSize = o.Vec2("feetSize");

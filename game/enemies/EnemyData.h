@@ -42,6 +42,7 @@ struct EnemyKindData {
     std::string skeleton;               // assets/skeletons/<skeleton>.json
     std::vector<std::string> skins;     // one is drawn per pooled zombie
     std::string specialSkin;            // worn while a Special (Basic only)
+    float specialScale = 1;             // the Special's body grows by this
     float bodyScale = 2.5f;             // enemyBody's local scale
     engine::Vector2 colliderSize{1, 2}; // the trigger box, world units at the pool's scale 0.4
     engine::Vector2 feetSize{0.5f, 0.2f};

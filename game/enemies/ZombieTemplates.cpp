@@ -179,6 +179,7 @@ engine::GameObject* BuildZombie(engine::Engine& e, const EnemyKindData& k) {
     ai->SpecialZombieExperienceDrop = k.SpecialZombieExperienceDrop;
     ai->fallingDamage = k.fallingDamage;
     ai->specialSkin = k.specialSkin;
+    ai->specialScale = k.specialScale;
     auto name = [](std::string& field, const std::string& value) {
         if (!value.empty())
             field = value;

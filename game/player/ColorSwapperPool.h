@@ -36,6 +36,9 @@ public:
     // Alpha removed per step by DoAFade(skeleton), and by the renderer and sprite fades.
     float skeletonFadeStep = 0.1f;
     float rendererFadeStep = 0.06f;
+    // Kept for the designer data; not read.
+    SkeletonColorSwapper* sSwaper = nullptr;
+    engine::ui::Image* img = nullptr;
 
     void Apply(const ColorSwapSettings& s);
 

@@ -355,6 +355,7 @@ TEST(EnemyDeath, BasicTurnsIntoASuperZombieAndBackWhenRecycled) {
     EXPECT_EQ(s.gc->experience, exp0);
     EXPECT_STREQ(z->Skeleton()->skeleton().skinName(), "zombie super");
     EXPECT_TRUE(z->transformAnimationObject->activeSelf());
+    EXPECT_FLOAT_EQ(z->enemyBody->transform()->localScale().x, z->savedSize.x * 1.2f);
 
     z->TakeDamage({0, 0}, basic.SpecialZombieHealth, WeaponTypes::Pistol);
     EXPECT_TRUE(z->dead);
@@ -367,6 +368,7 @@ TEST(EnemyDeath, BasicTurnsIntoASuperZombieAndBackWhenRecycled) {
     EXPECT_STREQ(z->Skeleton()->skeleton().skinName(), "zombie 1");
     EXPECT_FALSE(z->transformAnimationObject->activeSelf());
     EXPECT_EQ(z->Skeleton()->tint.a, 0) << "the glow is off";
+    EXPECT_EQ(z->enemyBody->transform()->localScale(), z->savedSize);
     EXPECT_EQ(s.spawner->enemiesSpawned[0], 0);
     EXPECT_EQ(s.spawner->enemyPool[0].back(), z->gameObject());
 }
