@@ -9,6 +9,7 @@
 #include "game/player/DiamondCase.h"
 #include "game/player/HealthCase.h"
 #include "game/player/WeaponCase.h"
+#include "game/run/audio/ClipLibrary.h"
 
 #include <array>
 #include <cmath>
@@ -419,6 +420,10 @@ Case* BuildCase(engine::Engine& e, const char* name, Tags tag, Vector2 box,
     auto* c = root->AddComponent<Case>();
     c->sprite = sprite;
     c->landedLifetime = s.landedLifetime;
+    // The thud of a case on the street (brains and diamonds land without one).
+    ClipLibrary& clips = ClipLibrary::Shared();
+    if (clips.loaded() && clips.Has(s.landingSound))
+        c->landingClip = clips.Get(s.landingSound);
     c->fadeTime = s.fadeTime;
     return c;
 }

@@ -32,6 +32,7 @@ PickupsSettings Read(const engine::DataFile& file) {
     s.diamondTimeToReturn = cases.Float("diamondTimeToReturn", 0.1f, 3600);
     s.healthPercent = cases.Float("healthPercent", 0, 100);
     s.diamondsPerCase = cases.Int("diamondsPerCase", 0, 1000);
+    s.landingSound = cases.String("landingSound", "");
     cases.Finish();
     root.Finish();
     return s;

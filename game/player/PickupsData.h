@@ -27,6 +27,8 @@ struct PickupsSettings {
     float diamondTimeToReturn = 60;
     float healthPercent = 20;
     int diamondsPerCase = 5;
+    // The clip a health, weapon or character case plays on the floor.
+    std::string landingSound = "CaseLanding";
 
     static PickupsSettings Load(const std::filesystem::path& path);
     static PickupsSettings Parse(std::string_view text, std::string displayName);
