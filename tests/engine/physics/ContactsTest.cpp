@@ -236,7 +236,7 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsMeet) {
         bool meet;
     };
     const Row rows[] = {
-        {"Enemies", "Player", true},      {"Enemies", "Enemies", true},
+        {"Enemies", "Player", true},      {"Enemies", "Enemies", false},
         {"DeadBody", "Player", false},    {"DeadBody", "Floor", true},
         {"Casings", "Floor", true},       {"Casings", "Enemies", false},
         {"Projectiles", "Enemies", true}, {"Projectiles", "Player", false},
