@@ -193,6 +193,10 @@ void EnemyAI::Update() {
             body_->SetVelocity({currentSpeed, 0});
         if (currentAnimation != WalkingAnimation)
             setAnimation(WalkingAnimation, true);
+    } else if (touchingPlayer && !dead && !knockedUp && body_) {
+        // A zombie that reaches its target stands at it: left walking until its next attack
+        // slot, it would slide into the player, where no shot can reach it.
+        body_->SetVelocity({0, body_->velocity().y});
     }
     // 3. Facing.
     if (!knockedUp)

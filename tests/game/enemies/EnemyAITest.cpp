@@ -143,6 +143,20 @@ TEST(EnemyAttack, TouchingZombieStandsAndBitesEveryRepeatDamageTime) {
     }
 }
 
+TEST(EnemyAttack, AZombieReachingThePlayerBeforeItsNextSlotStopsThere) {
+    Street s;
+    EnemyAI* z = s.Spawn(EnemyTypes::Basic);
+    s.Frames(2);
+    // Its last bite was just now: the next slot is 2 s away when it arrives.
+    ASSERT_TRUE(s.Until([&] { return z->transform()->position().x > -1.6f; }, 10));
+    z->lastTimeDamageProvoked = static_cast<float>(s.Now());
+    ASSERT_TRUE(s.Until([&] { return z->touchingPlayer; }, 3));
+    const float at = z->transform()->position().x;
+    s.Seconds(1.0);
+    EXPECT_TRUE(s.player->hits.empty());
+    EXPECT_NEAR(z->transform()->position().x, at, 0.05f) << "it does not walk into the player";
+}
+
 TEST(EnemyAttack, BossHurtsOnlyThroughTheEventsOfItsAttack) {
     Street s;
     EnemyAI* z = s.Spawn(EnemyTypes::Ultra);
