@@ -279,8 +279,12 @@ void PlayerBehaviour::Fire(Sender, const ButtonEventArgs& e) {
     if (e.pressed) {
         if (weapon->ammo == 0)
             canShoot = false;
-        else if (canShoot)
-            weapon->Fire(false);
+        else if (canShoot && !weapon->Fire(false) && weapon->RaycastBased &&
+                 weapon->WeaponStats() && weapon->WeaponStats()->automatic &&
+                 (weapon->ammo >= 1 || weapon->WeaponStats()->type == WeaponTypes::Spray))
+            // A press inside the rate-of-fire window is refused; a held automatic weapon still
+            // starts firing as soon as the window has passed.
+            weapon->Firing = true;
         setupAttachments();
     } else {
         weapon->Firing = false;

@@ -69,6 +69,22 @@ TEST(WeaponFire, PressesFasterThanTheRateFireEveryOtherPress) {
     EXPECT_EQ(made, 3);
 }
 
+TEST(WeaponFire, AutomaticWeaponPressedAgainInsideItsRateWindowFiresWhileHeld) {
+    Range r;
+    Weapon* w = r.Equip(WeaponTypes::Uzi);
+    w->SetAmmo(1000);
+    Shots shots;
+    shots.Watch(r);
+    r.Press();
+    r.h.Frame();
+    r.Release();
+    ASSERT_EQ(shots.at.size(), 1u);
+    r.Press(); // the next frame: inside the rate window, so this press is refused
+    r.Seconds(1.0);
+    EXPECT_GT(shots.at.size(), 3u) << "holding fire must keep an automatic weapon firing";
+    r.Release();
+}
+
 TEST(WeaponFire, DoublePistolFiresASecondShotFromTheOtherHand) {
     Range r;
     Weapon* w = r.Equip(WeaponTypes::DoublePistol);
