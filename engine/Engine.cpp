@@ -376,60 +376,65 @@ void Engine::EndBuild() {
 
 // ---------------------------------------------------------------- templates and scenes
 
+namespace {
+template <class List> auto FindNamed(List& list, std::string_view name) {
+    for (auto& entry : list)
+        if (entry.name == name)
+            return &entry;
+    return static_cast<decltype(&list.front())>(nullptr);
+}
+
+template <class List, class B> void SetNamed(List& list, std::string name, B builder) {
+    if (auto* entry = FindNamed(list, name))
+        entry->builder = std::move(builder);
+    else
+        list.push_back({std::move(name), std::move(builder)});
+}
+} // namespace
+
+template <class F> auto Engine::InBuild(F&& build) {
+    BeginBuild();
+    try {
+        auto result = build();
+        EndBuild();
+        return result;
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+}
+
 void Engine::RegisterTemplate(std::string name, Builder builder) {
-    for (auto& t : templates_)
-        if (t.name == name) {
-            t.builder = std::move(builder);
-            return;
-        }
-    templates_.push_back({std::move(name), std::move(builder)});
+    SetNamed(templates_, std::move(name), std::move(builder));
 }
 
 bool Engine::HasTemplate(std::string_view name) const {
-    for (auto& t : templates_)
-        if (t.name == name)
-            return true;
-    return false;
+    return FindNamed(templates_, name) != nullptr;
 }
 
 GameObject* Engine::Instantiate(std::string_view templateName, Vector3 position,
                                 Transform* parent) {
-    for (auto& t : templates_) {
-        if (t.name != templateName)
-            continue;
-        BeginBuild();
-        GameObject* obj = nullptr;
-        try {
-            obj = t.builder(*this);
-            if (obj) {
-                if (parent)
-                    obj->transform()->SetParent(parent, false);
-                obj->transform()->SetPosition(position);
-            }
-        } catch (...) {
-            EndBuild();
-            throw;
+    NamedTemplate* t = FindNamed(templates_, templateName);
+    if (!t)
+        throw GameError("unknown template \"" + std::string(templateName) + "\"");
+    Builder builder = t->builder; // a builder may register templates and move the list
+    return InBuild([&] {
+        GameObject* obj = builder(*this);
+        if (obj) {
+            if (parent)
+                obj->transform()->SetParent(parent, false);
+            obj->transform()->SetPosition(position);
         }
-        EndBuild();
         return obj;
-    }
-    throw GameError("unknown template \"" + std::string(templateName) + "\"");
+    });
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-    for (auto& s : scenes_)
-        if (s.name == name) {
-            s.builder = std::move(builder);
-            return;
-        }
-    scenes_.push_back({std::move(name), std::move(builder)});
+    SetNamed(scenes_, std::move(name), std::move(builder));
 }
 
 bool Engine::HasScene(std::string_view name) const {
-    for (auto& s : scenes_)
-        if (s.name == name)
-            return true;
-    return false;
+    return FindNamed(scenes_, name) != nullptr;
 }
 
 std::vector<std::string> Engine::SceneNames() const {
@@ -480,18 +485,12 @@ void Engine::ApplySceneChange() {
 void Engine::BuildScene(std::string_view name) {
     activeScene_ = std::string(name);
     time_.timeSinceLevelLoad = 0;
-    for (auto& s : scenes_) {
-        if (s.name != name)
-            continue;
-        BeginBuild();
-        try {
-            s.builder(*this);
-        } catch (...) {
-            EndBuild();
-            throw;
-        }
-        EndBuild();
-        break;
+    if (NamedScene* scene = FindNamed(scenes_, name)) {
+        SceneBuilder builder = scene->builder;
+        InBuild([&] {
+            builder(*this);
+            return true;
+        });
     }
     for (auto& m : modules_)
         m->OnSceneLoaded(activeScene_);

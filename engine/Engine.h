@@ -219,6 +219,8 @@ private:
     void FreeTree(GameObject* obj);
     void ApplySceneChange();
     void BuildScene(std::string_view name);
+    // Runs build() in a build batch, closing the batch also when it throws.
+    template <class F> auto InBuild(F&& build);
     void CompactObjects();
 
     EngineConfig config_;
