@@ -108,18 +108,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-7 >= fixed && steps < time_.maxFixedStepsPerFrame) {
         time_.inFixedStep = true;
         time_.deltaTime = fixed; // as the engine reports inside FixedUpdate
-        const size_t n = objects_.size();
-        for (size_t i = 0; i < n; ++i) {
-            GameObject* o = objects_[i];
-            if (!o || o->pendingDestroy_)
-                continue;
-            const size_t m = o->components_.size();
-            for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
-                Component* c = o->components_[j].get();
-                if (c->enabledCalled_ && c->started_)
-                    c->FixedUpdate();
-            }
-        }
+        RunComponentHook(&Component::FixedUpdate);
         for (auto& mod : modules_)
             mod->OnFixedStep(fixed);
         time_.inFixedStep = false;
@@ -158,7 +147,8 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunUpdates() {
+void Engine::RunComponentHook(void (Component::*hook)()) {
+    // Snapshot sizes: objects and components made by a hook wait for the next pass.
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* o = objects_[i];
@@ -168,24 +158,17 @@ void Engine::RunUpdates() {
         for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
             if (c->enabledCalled_ && c->started_)
-                c->Update();
+                (c->*hook)();
         }
     }
 }
 
+void Engine::RunUpdates() {
+    RunComponentHook(&Component::Update);
+}
+
 void Engine::RunLateUpdates() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = objects_[i];
-        if (!o || o->pendingDestroy_)
-            continue;
-        const size_t m = o->components_.size();
-        for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->enabledCalled_ && c->started_)
-                c->LateUpdate();
-        }
-    }
+    RunComponentHook(&Component::LateUpdate);
 }
 
 // ---------------------------------------------------------------- objects

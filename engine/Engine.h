@@ -208,6 +208,8 @@ private:
 
     void RunFixedSteps();
     void RunStarts();
+    // Calls hook on every started, enabled and active component, in object order.
+    void RunComponentHook(void (Component::*hook)());
     void RunUpdates();
     void RunInvokes();
     void RunRoutines(bool endOfFrame);
