@@ -9,10 +9,10 @@
 // whole time is played on a street that fills up, not on the game-over panel.
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
-#include "game/enemies/EnemyAI.h"
-#include "game/enemies/EnemySpawn.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
+#include "game/zombies/EnemyAI.h"
+#include "game/zombies/EnemySpawn.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"

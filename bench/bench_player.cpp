@@ -4,13 +4,13 @@
 // growth, the timed actions' pools) it reports the cost of a frame and the heap allocations
 // per frame over 60 s of game time, which must be 0.
 #include "engine/Engine.h"
-#include "game/player/CasingPool.h"
 #include "game/player/PlayerBehaviour.h"
-#include "game/player/ProjectilePool.h"
-#include "game/player/Weapon.h"
-#include "game/player/WeaponController.h"
-#include "game/player/WeaponStats.h"
 #include "game/run/GameController.h"
+#include "game/weapons/CasingPool.h"
+#include "game/weapons/ProjectilePool.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponController.h"
+#include "game/weapons/WeaponStats.h"
 #include "scenes/Scenes.h"
 #include "tests/support/AllocCounter.h"
 

@@ -3,14 +3,14 @@
 // replaced by a new one of the same kind, so the pools and the pending list turn over as in a
 // busy game scene. Reports ns per action and heap allocations per frame.
 #include "engine/ColorTarget.h"
-#include "game/run/Actions.h"
+#include "game/actions/Actions.h"
 #include "tests/support/AllocCounter.h"
 
-#include "game/run/Delay.h"
-#include "game/run/FadeIn.h"
-#include "game/run/FadeOut.h"
-#include "game/run/Run.h"
-#include "game/run/Sequence.h"
+#include "game/actions/Delay.h"
+#include "game/actions/FadeIn.h"
+#include "game/actions/FadeOut.h"
+#include "game/actions/Run.h"
+#include "game/actions/Sequence.h"
 
 #include <benchmark/benchmark.h>
 

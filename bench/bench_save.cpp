@@ -1,6 +1,6 @@
 // Save codec cost: decode and encode of the filled reference record, and heap allocations per
 // decode (the store decodes once at start-up; this keeps that visible).
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/support/AllocCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -14,8 +14,8 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Wav.h"
-#include "game/run/audio/ClipLibrary.h"
-#include "game/run/audio/Sequencer.h"
+#include "game/sound/ClipLibrary.h"
+#include "game/sound/Sequencer.h"
 
 #include <benchmark/benchmark.h>
 

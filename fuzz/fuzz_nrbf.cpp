@@ -1,8 +1,8 @@
 // Any input: the decoder returns a record or an error inside the input, never crashes, hangs or
 // allocates without bound. Whatever decodes must encode, decode back to the same record and encode
 // to the same bytes again; its repaired form must survive the same trip.
-#include "game/run/nrbf/Codec.h"
-#include "game/run/nrbf/Repair.h"
+#include "game/save/nrbf/Codec.h"
+#include "game/save/nrbf/Repair.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,14 +5,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/enemies/BackgroundManager.h"
-#include "game/enemies/Battlefield.h"
-#include "game/enemies/BloodRenderer.h"
-#include "game/enemies/EffectArt.h"
-#include "game/enemies/IShooter.h"
-#include "game/enemies/ParticleController.h"
-#include "game/enemies/TrailManager.h"
-#include "game/enemies/UsableAnimation.h"
+#include "game/battlefield/BackgroundManager.h"
+#include "game/battlefield/Battlefield.h"
+#include "game/battlefield/BloodRenderer.h"
+#include "game/battlefield/EffectArt.h"
+#include "game/battlefield/IShooter.h"
+#include "game/battlefield/ParticleController.h"
+#include "game/battlefield/TrailManager.h"
+#include "game/battlefield/UsableAnimation.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
-#include "game/run/audio/ClipLibrary.h"
+#include "game/sound/ClipLibrary.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Showcase.h"
-#include "game/run/audio/SoundBoard.h"
+#include "game/sound/SoundBoard.h"
 
 #include <array>
 

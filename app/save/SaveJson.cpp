@@ -1,6 +1,6 @@
 #include "app/save/SaveJson.h"
 
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 
 #include <limits>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The save tool's JSON form of a record: every field under its name, the list's capacity and
 // version beside it, the library name, and the repairs applied on loading.
-#include "game/run/nrbf/PlayerData.h"
-#include "game/run/nrbf/Repair.h"
+#include "game/save/nrbf/PlayerData.h"
+#include "game/save/nrbf/Repair.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

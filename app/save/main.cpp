@@ -2,8 +2,8 @@
 // Every failure prints one clear line and exits 1; an output file is written whole or not at all.
 #include "app/save/SaveFiles.h"
 #include "app/save/SaveJson.h"
-#include "game/run/nrbf/Codec.h"
-#include "game/run/nrbf/Repair.h"
+#include "game/save/nrbf/Codec.h"
+#include "game/save/nrbf/Repair.h"
 
 #include <cstdio>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
-#include "game/run/Actions.h"
+#include "game/actions/Actions.h"
 #include "game/services/ActivityHandler.h"
 
 #include <limits>

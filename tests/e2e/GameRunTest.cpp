@@ -1,5 +1,5 @@
 // Whole runs of the game scene through the game program, headless, played by the auto-play bot.
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/e2e/RunProcess.h"
 #include "tests/support/Harness.h"
 

@@ -1,6 +1,6 @@
 // Decoding the reference files to the values listed beside them, and encoding records to the
 // exact bytes the .NET writer produced.
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/nrbf/NrbfFixtures.h"
 
 #include <gtest/gtest.h>

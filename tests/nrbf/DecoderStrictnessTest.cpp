@@ -1,6 +1,6 @@
 // What the decoder must refuse, and that it refuses it cleanly: with the offset of the problem
 // and a reason, never a crash or a half-filled record.
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/nrbf/NrbfFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The reference save files (written by a real .NET writer) and the value listings beside them.
-#include "game/run/nrbf/PlayerData.h"
+#include "game/save/nrbf/PlayerData.h"
 
 #include <cstdint>
 #include <string>

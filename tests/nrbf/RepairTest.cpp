@@ -1,6 +1,6 @@
 // Loading older or damaged shapes: what the store repairs, and that indexes stay in range.
-#include "game/run/nrbf/Repair.h"
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Repair.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/nrbf/NrbfFixtures.h"
 
 #include <gtest/gtest.h>

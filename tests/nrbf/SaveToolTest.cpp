@@ -1,7 +1,7 @@
 // gravemire-save run as a player or maintainer would run it, on the reference files.
 #ifdef GM_SAVE_TOOL
 
-#include "game/run/nrbf/Codec.h"
+#include "game/save/nrbf/Codec.h"
 #include "tests/nrbf/NrbfFixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 #include "tests/game/hud/HudRig.h"
 
 #include "engine/render/Animator.h"
-#include "game/run/AmmoCounter.h"
-#include "game/run/AnimatedCounter.h"
-#include "game/run/ComboScript.h"
-#include "game/run/Counter.h"
-#include "game/run/CounterMultiplexer.h"
-#include "game/run/GameOverPanelController.h"
-#include "game/run/PausePanel.h"
-#include "game/run/hud/FillImage.h"
+#include "game/hud/AmmoCounter.h"
+#include "game/hud/AnimatedCounter.h"
+#include "game/hud/ComboScript.h"
+#include "game/hud/Counter.h"
+#include "game/hud/CounterMultiplexer.h"
+#include "game/hud/FillImage.h"
+#include "game/popups/GameOverPanelController.h"
+#include "game/popups/PausePanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/Error.h"
-#include "game/player/BrainCase.h"
-#include "game/player/CharacterCase.h"
-#include "game/player/DiamondCase.h"
-#include "game/player/HealthCase.h"
-#include "game/player/WeaponCase.h"
-#include "tests/game/enemies/Street.h"
+#include "game/pickups/BrainCase.h"
+#include "game/pickups/CharacterCase.h"
+#include "game/pickups/DiamondCase.h"
+#include "game/pickups/HealthCase.h"
+#include "game/pickups/WeaponCase.h"
+#include "tests/game/zombies/Street.h"
 
 #include <gtest/gtest.h>
 

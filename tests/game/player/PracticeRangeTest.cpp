@@ -1,7 +1,7 @@
 #include "scenes/PracticeRange.h"
 #include "game/player/PlayerBehaviour.h"
-#include "game/player/Weapon.h"
 #include "game/run/GameController.h"
+#include "game/weapons/Weapon.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
 #include "tests/support/Harness.h"

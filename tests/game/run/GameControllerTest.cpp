@@ -1,5 +1,5 @@
 #include "engine/Error.h"
-#include "game/run/Actions.h"
+#include "game/actions/Actions.h"
 #include "tests/game/run/RunDoubles.h"
 #include "tests/support/AllocCounter.h"
 

@@ -1,8 +1,8 @@
 // The preference keys, the volumes, the story-level unlock, and the store's and session's
 // singleton rule.
 #include "engine/Prefs.h"
-#include "game/run/PrefKeys.h"
-#include "game/run/SessionData.h"
+#include "game/save/PrefKeys.h"
+#include "game/save/SessionData.h"
 #include "game/services/ActivityHandler.h"
 #include "game/services/IAdsImplementation.h"
 #include "tests/game/save/SaveSupport.h"

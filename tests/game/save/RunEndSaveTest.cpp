@@ -1,7 +1,7 @@
 // The run controller finds the real store and session and its end-of-run save reaches the file.
 #include "engine/Prefs.h"
 #include "game/run/GameController.h"
-#include "game/run/SessionData.h"
+#include "game/save/SessionData.h"
 #include "tests/game/save/SaveSupport.h"
 #include "tests/support/Harness.h"
 

@@ -4,8 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/run/SaveData.h"
-#include "game/run/nrbf/Codec.h"
+#include "game/save/SaveData.h"
+#include "game/save/nrbf/Codec.h"
 
 #include <gtest/gtest.h>
 

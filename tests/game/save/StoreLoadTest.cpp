@@ -1,7 +1,7 @@
 // Loading the progress record: first launch and the A/B mark, older shapes, a round trip through
 // a second process, and recovery from damaged or missing files.
 #include "engine/Prefs.h"
-#include "game/run/nrbf/Repair.h"
+#include "game/save/nrbf/Repair.h"
 #include "tests/game/save/SaveSupport.h"
 #include "tests/support/Harness.h"
 

@@ -1,8 +1,8 @@
-#include "game/run/audio/ClipLibrary.h"
+#include "game/sound/ClipLibrary.h"
 #include "engine/Data.h"
 #include "engine/Error.h"
-#include "game/run/SoundController.h"
-#include "game/run/audio/SoundClips.h"
+#include "game/sound/SoundClips.h"
+#include "game/sound/SoundController.h"
 #include "tests/game/sound/SoundRig.h"
 #include "tests/support/Harness.h"
 

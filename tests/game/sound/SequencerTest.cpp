@@ -1,7 +1,7 @@
-#include "game/run/audio/Sequencer.h"
+#include "game/sound/Sequencer.h"
 #include "engine/Data.h"
 #include "engine/Error.h"
-#include "game/run/audio/ClipLibrary.h"
+#include "game/sound/ClipLibrary.h"
 
 #include <gtest/gtest.h>
 

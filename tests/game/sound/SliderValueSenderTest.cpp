@@ -1,4 +1,4 @@
-#include "game/run/SliderValueSender.h"
+#include "game/sound/SliderValueSender.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "game/run/GameController.h"

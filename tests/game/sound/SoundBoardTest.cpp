@@ -1,10 +1,10 @@
-#include "game/run/audio/SoundBoard.h"
+#include "game/sound/SoundBoard.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIModule.h"
-#include "game/run/SoundController.h"
-#include "game/run/audio/ClipLibrary.h"
+#include "game/sound/ClipLibrary.h"
+#include "game/sound/SoundController.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>

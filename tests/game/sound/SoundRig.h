@@ -2,7 +2,7 @@
 // A headless engine with one sound controller, built as a scene builder would, and silent
 // test clips.
 #include "engine/audio/AudioSource.h"
-#include "game/run/SoundController.h"
+#include "game/sound/SoundController.h"
 #include "tests/support/Harness.h"
 
 #include <vector>

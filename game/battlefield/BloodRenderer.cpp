@@ -1,0 +1,62 @@
+#include "game/battlefield/BloodRenderer.h"
+
+#include "engine/Engine.h"
+#include "engine/Error.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battlefield/UsableAnimation.h"
+
+#include <algorithm>
+
+namespace game {
+
+void BloodRenderer::Awake() {
+    // Every animator can sit in the list at once, so returns never reallocate it.
+    animatorPool.reserve(static_cast<size_t>(std::max(MaxPoolSize, MinPoolSize)));
+    if (enabled())
+        GrowPool(MinPoolSize);
+}
+
+void BloodRenderer::GrowPool(int n) {
+    n = std::min(n, std::max(MaxPoolSize, MinPoolSize));
+    for (int i = animatorPoolSize; i < n; ++i) {
+        engine::GameObject* go = engine().Instantiate(usableAnimator, {}, transform());
+        if (!go)
+            throw engine::GameError("BloodRenderer: no template \"" + usableAnimator + "\"");
+        go->transform()->SetLocalRotation(0);
+        if (auto* r = go->GetComponent<engine::SpriteRenderer>())
+            r->SetEnabled(false);
+        auto* anim = go->GetComponent<UsableAnimation>();
+        if (!anim)
+            throw engine::GameError("BloodRenderer: template \"" + usableAnimator +
+                                    "\" has no UsableAnimation");
+        anim->SetPool(&animatorPool);
+        animatorPool.push_back(go);
+    }
+    animatorPoolSize = std::max(animatorPoolSize, n);
+}
+
+void BloodRenderer::SpawnSpotBlood(float x, float y, int orientation) {
+    SpawnSpotBlood(engine::Vector3{x, y, 1}, orientation);
+}
+
+void BloodRenderer::SpawnSpotBlood(engine::Vector3 position, int orientation) {
+    if (!enabled())
+        return;
+    if (animatorPool.empty()) {
+        GrowPool(std::max(animatorPoolSize * 2, std::max(MinPoolSize, 1)));
+        return;
+    }
+    engine::GameObject* go = animatorPool.front();
+    animatorPool.erase(animatorPool.begin());
+    auto* anim = go->GetComponent<UsableAnimation>();
+    go->transform()->SetPosition(position);
+    anim->InvokeForceFree();
+    anim->Set(spotBlood);
+    const float s = anim->Scale;
+    go->transform()->SetLocalScale({orientation < 0 ? -s : s, s, 1});
+    go->transform()->SetLocalRotation(go->transform()->localRotation() +
+                                      engine().random().Range(0.0f, 360.0f));
+    anim->Play(0);
+}
+
+} // namespace game

@@ -1,9 +1,0 @@
-#pragma once
-// The endless result: kills and experience only.
-#include "game/run/ResultContainerController.h"
-
-namespace game {
-
-class ResultContainerControllerEndless : public ResultContainerController {};
-
-} // namespace game

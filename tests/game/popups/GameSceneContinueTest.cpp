@@ -1,0 +1,111 @@
+// The continue offer in the game scene as the program builds it: the real player opens the
+// popup when its health runs out, and the popup's buttons reach it.
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/UIController.h"
+#include "game/popups/ContinuePopup.h"
+#include "game/popups/GameOverPanelController.h"
+#include "game/run/GameController.h"
+#include "game/services/IAdsImplementation.h"
+#include "platform/sdl/SdlText.h"
+#include "scenes/Launch.h"
+#include "scenes/Scenes.h"
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+
+struct RewardAds : IAdsImplementation {
+    int shown = 0;
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitialOnExit(Callback cb) override { cb(); }
+    void ShowInterstitialLevelEnd(Callback cb) override { cb(); }
+    void LoadRewarded(std::string_view) override {}
+    void ShowRewarded(std::string_view, Callback earned, Callback) override {
+        ++shown;
+        earned();
+    }
+};
+
+struct Scene {
+    gmtest::Harness h;
+    Scene() {
+        scenes::Launch() = {};
+        scenes::InstallModules(h.engine(), std::make_unique<platform::SdlText>());
+        scenes::RegisterAll(h.engine());
+        h->SetScreenSize({1280, 720});
+        h->LoadSceneNow("GameScene");
+        h.Seconds(1);
+    }
+    GameController* gc() { return GameController::Get(); }
+    ContinuePopup* popup() { return gc()->continuePopup->GetComponent<ContinuePopup>(); }
+    bool Offered() {
+        engine::Transform* content = gc()->continuePopup->transform()->Find("Content");
+        return gc()->continuePopup->activeSelf() && content->gameObject()->activeSelf();
+    }
+    void Kill() {
+        gc()->Player->TakeDamage({}, gc()->Player->health() + 1000, WeaponTypes::ZombieAttack);
+        h.Seconds(0.5);
+    }
+    void Tap(const char* button) {
+        engine::GameObject* go = h->Find(button);
+        ASSERT_NE(go, nullptr) << button;
+        const auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        const engine::Rect& r = rt->rect();
+        const engine::Vector2 c = rt->LocalToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        h->input().PointerDown(engine::Input::MouseFinger, c);
+        h.Frame();
+        h->input().PointerUp(engine::Input::MouseFinger, c);
+        h.Frame();
+    }
+};
+
+} // namespace
+
+TEST(GameSceneContinue, AcceptedWithoutAnAdvertisingServiceEndsTheRun) {
+    Scene s;
+    s.Kill();
+    ASSERT_TRUE(s.Offered());
+    EXPECT_EQ(s.h->time().timeScale, 0.0f);
+    EXPECT_FALSE(s.gc()->GameUI->activeSelf());
+    s.Tap("btnWatchAd");
+    EXPECT_FALSE(s.popup()->gameObject()->activeSelf());
+    EXPECT_EQ(s.h->time().timeScale, 1.0f);
+    s.h.Seconds(3.5);
+    EXPECT_TRUE(UIController::Get()->GameOverPanel->IsVisible());
+}
+
+TEST(GameSceneContinue, DeclinedEndsTheRun) {
+    Scene s;
+    s.Kill();
+    ASSERT_TRUE(s.Offered());
+    s.Tap("btnCancel");
+    EXPECT_TRUE(s.gc()->Player->IsDead());
+    s.h.Seconds(3.5);
+    EXPECT_TRUE(UIController::Get()->GameOverPanel->IsVisible());
+}
+
+TEST(GameSceneContinue, AWatchedAdvertRevivesAndTheOfferIsNotMadeTwice) {
+    RewardAds ads;
+    IAdsImplementation::SetInstance(&ads);
+    {
+        Scene s;
+        s.Kill();
+        ASSERT_TRUE(s.Offered());
+        s.Tap("btnWatchAd");
+        EXPECT_EQ(ads.shown, 1);
+        EXPECT_FALSE(s.gc()->Player->IsDead());
+        EXPECT_EQ(s.gc()->Player->health(), s.gc()->Player->MaxHealth());
+        EXPECT_TRUE(s.gc()->GameUI->activeSelf());
+        s.h.Seconds(3.5); // past the revive's invulnerability
+        s.Kill();
+        EXPECT_FALSE(s.Offered());
+        EXPECT_TRUE(s.gc()->Player->IsDead());
+        EXPECT_EQ(ads.shown, 1);
+    }
+    IAdsImplementation::SetInstance(nullptr);
+}
