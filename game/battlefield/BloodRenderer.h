@@ -5,8 +5,8 @@
 // ends, or at the latest 1 s after it started. Blood on or off is the component's own enabled
 // flag. Main thread only.
 #include "engine/Object.h"
+#include "game/battlefield/AnimationSet.h"
 #include "game/shared/IRunParts.h"
-#include "game/weapons/AnimationSet.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // pool, finishing (or a forced return) hides the renderer and hands the object back to that
 // list. Blood spots, muzzle flashes and the spray's puff play through it. Main thread only.
 #include "engine/Object.h"
-#include "game/weapons/AnimationSet.h"
+#include "game/battlefield/AnimationSet.h"
 
 #include <vector>
 

@@ -4,8 +4,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "game/colour/ColorSwapperPool.h"
-#include "game/pickups/Pickup.h"
-#include "game/zombies/EnemyAI.h"
+#include "game/shared/IFadeFreed.h"
 
 namespace game {
 
@@ -93,27 +92,27 @@ void SkeletonColorSwapper::Step() {
 }
 
 void SkeletonColorSwapper::Finish() {
-    EnemyAI* zombie = nullptr;
-    Pickup* pickup = nullptr;
+    IFadeFreed* zombie = nullptr;
+    IFadeFreed* pickup = nullptr;
     engine::GameObject* hide = nullptr;
     if (skeleton && autoFree)
-        zombie = skeleton->GetComponentInParent<EnemyAI>();
+        zombie = skeleton->GetComponentInParent<IFadeFreed>();
     if (imgBackup && turnOffAndReset) {
         imgBackup->color = engine::Color::white();
         hide = imgBackup->gameObject();
     }
     if (rend && autoFree)
-        pickup = rend->GetComponentInParent<Pickup>();
+        pickup = rend->GetComponentInParent<IFadeFreed>();
     // Back in the pool before the jobs run: freeing a zombie stops the fades on its skeleton.
     Clear();
     if (owner)
         owner->Return(gameObject());
     if (zombie)
-        zombie->Free(nullptr);
+        zombie->FreeAfterFade();
     if (hide)
         hide->SetActive(false);
-    if (pickup)
-        pickup->InmediateFree();
+    if (pickup && pickup != zombie)
+        pickup->FreeAfterFade();
 }
 
 void SkeletonColorSwapper::Abandon() {

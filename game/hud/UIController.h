@@ -61,7 +61,7 @@ public:
     void ShowGameOverPanel(GameTypes gameType, bool win, int kills, int coins, float health,
                            float maxHealth) override;
     // Opens the share panel.
-    void btnShare_click();
+    void btnShare_click() override;
     // Stars for a story win (0 for a loss): one for winning, one for brains at least nine
     // tenths of the kills, one for health at least nine tenths of the maximum.
     static int RateStoryLevel(bool win, int kills, int coins, float health, float maxHealth);

@@ -14,6 +14,7 @@
 #include "game/actions/Action.h"
 #include "game/actions/IPooleable.h"
 #include "game/shared/EventArgs.h"
+#include "game/shared/IFadeFreed.h"
 #include "game/shared/IPickupCase.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ namespace game {
 
 class Pickup : public engine::Component,
                public GameScripts::Utilities::IPooleable,
-               public IPickupCase {
+               public IPickupCase,
+               public IFadeFreed {
 public:
     // --- designer values ---
     // Seconds a landed case waits before it fades, and the length of its fade.
@@ -69,6 +71,7 @@ public:
     void CancelActions();
     // Back to the pool at once.
     void InmediateFree();
+    void FreeAfterFade() override { InmediateFree(); }
 
     // --- engine hooks ---
     void Awake() override;

@@ -75,6 +75,19 @@ float PlayerBehaviour::SoundPitch() const {
     return spineAnimationState ? spineAnimationState->timeScale : 1.0f;
 }
 
+bool PlayerBehaviour::HolderSkeletonFlipped() const {
+    return skeletonAnimation && skeletonAnimation->valid() && skeletonAnimation->skeleton().flipX;
+}
+
+IWeapon* PlayerBehaviour::HeldWeapon() const {
+    return weapon;
+}
+
+engine::GameObject* PlayerBehaviour::MuzzleOf(bool leftHand, WeaponTypes type) const {
+    const BoneSwitcher* bones = leftHand ? LeftShootBones : RightShootBones;
+    return bones ? bones->Get(static_cast<int>(type)) : nullptr;
+}
+
 engine::Vector2 PlayerBehaviour::BodyCenter() const {
     if (bodyCollider && bodyCollider->inWorld())
         return bodyCollider->bounds().center;

@@ -11,6 +11,7 @@
 #include "game/shared/EventArgs.h"
 #include "game/shared/IEntity.h"
 #include "game/shared/IRunPlayer.h"
+#include "game/shared/IWeaponHolder.h"
 
 #include <string>
 #include <string_view>
@@ -50,7 +51,8 @@ protected:
 
 class PlayerBehaviour : public engine::Component,
                         public detail::RunPlayerBase,
-                        public IHealthEvents {
+                        public IHealthEvents,
+                        public IWeaponHolder {
 public:
     // --- settings (designer values; the code defaults) ---
     // Horizontal speed in world units per second; raised once per run by SetSpeed.
@@ -167,11 +169,11 @@ public:
     void addAnimation(int layer, std::string_view name, bool loop);
     // Called by the weapon for every shot but the double pistol's second: the weapon's firing
     // animation and one of its fire sounds.
-    void setFireAnimation();
+    void setFireAnimation() override;
     // The weapon, finger and hand attachments of the equipped weapon.
     void setupAttachments();
     // Raises OnAmmoChanged when it has subscribers.
-    void InformAmmoChanged(float ammo);
+    void InformAmmoChanged(float ammo) override;
     void setEyeAttachments(std::string_view leftEye, std::string_view rightEye);
     // Restarts or stops blinking for the current skin.
     void OnSkinChanged();
@@ -184,14 +186,19 @@ public:
 
     // --- properties ---
     bool CanShoot() const { return canShoot; }
-    void SetCanShoot(bool v) { canShoot = v; }
+    void SetCanShoot(bool v) override { canShoot = v; }
     Weapon* GetEquippedWeapon() const { return weapon; }
+    // --- what the weapons read of their holder ---
+    bool HolderLooksLeft() const override { return lookingLeft; }
+    bool HolderSkeletonFlipped() const override;
+    IWeapon* HeldWeapon() const override;
+    engine::GameObject* MuzzleOf(bool leftHand, WeaponTypes type) const override;
     // The selected character (PlayerData.skin), Normal without a progress store.
     CharacterType SelectedCharacter() const;
     // Pitch of this Part's sounds: the skeleton's animation time scale.
     float SoundPitch() const;
     // The centre of the body's solid box, the origin of hit-scan rays.
-    engine::Vector2 BodyCenter() const;
+    engine::Vector2 BodyCenter() const override;
     engine::BoxCollider2D* bodyCollider = nullptr;
 
     // --- engine hooks ---

@@ -2,8 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/hud/ExperienceBarController.h"
-#include "game/hud/UIController.h"
+#include "game/popups/ExperienceBarController.h"
 #include "game/popups/ResultContainerControllerStory.h"
 #include "game/run/GameController.h"
 #include "game/shared/IProgressStore.h"
@@ -44,8 +43,9 @@ void GameOverPanelController::FillCommon(const char* nextScene, int zombiesKille
         gc->swichScene(scene);
     };
     _resultContainer->OnBtnShare = [] {
-        if (UIController* hud = UIController::Get())
-            hud->btnShare_click();
+        if (GameController* gc = GameController::Get())
+            if (IRunHud* hud = gc->uiController)
+                hud->btnShare_click();
     };
     if (_resultContainer->txtKills)
         _resultContainer->txtKills->SetInt(zombiesKilled);

@@ -73,6 +73,8 @@ public:
     // The end-of-run display; a story win is rated and stored by the panel itself.
     virtual void ShowGameOverPanel(GameTypes gameType, bool win, int kills, int coins, float health,
                                    float maxHealth) = 0;
+    // The run-end panel's share button: opens the share panel when the HUD has one.
+    virtual void btnShare_click() {}
 
 protected:
     ~IRunHud() = default;

@@ -9,9 +9,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
 #include "game/shared/IEntity.h"
+#include "game/shared/IWeaponHolder.h"
 #include "game/weapons/ArmsSound.h"
 #include "game/weapons/ProjectilePool.h"
 
@@ -81,8 +81,8 @@ void Projectile::SetSpeed(engine::GameObject* playerObject) {
     if (!body_)
         return;
     gravityScale = body_->gravityScale();
-    auto* holder = playerObject ? playerObject->GetComponent<PlayerBehaviour>() : nullptr;
-    const bool left = holder ? holder->lookingLeft : false;
+    auto* holder = playerObject ? playerObject->GetComponent<IWeaponHolder>() : nullptr;
+    const bool left = holder ? holder->HolderLooksLeft() : false;
     const float dir = left ? -1.0f : 1.0f;
     float v = 0;
     if (playerObject)

@@ -3,8 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/FrameAnimation.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
+#include "game/shared/IWeaponHolder.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponStats.h"
 
@@ -16,7 +16,7 @@ void SprayCOl::Awake() {
     touchedEnemyes.reserve(kMaxTouched);
     collider_ = GetComponent<engine::Collider>();
     if (!player)
-        player = GetComponentInParent<PlayerBehaviour>();
+        player = GetComponentInParent<IWeaponHolder>();
 }
 
 void SprayCOl::Start() {
@@ -51,15 +51,15 @@ void SprayCOl::SetArmed(bool armed) {
 void SprayCOl::Update() {
     if (!player)
         return;
-    const bool flipped = player->skeletonAnimation && player->skeletonAnimation->valid() &&
-                         player->skeletonAnimation->skeleton().flipX;
+    const bool flipped = player->HolderSkeletonFlipped();
     engine::Vector3 p = transform()->localPosition();
     const float x = flipped ? -offsetX : offsetX;
     if (p.x != x) {
         p.x = x;
         transform()->SetLocalPosition(p);
     }
-    Weapon* w = player->GetEquippedWeapon();
+    // Every weapon a holder equips is one of ours.
+    auto* w = static_cast<Weapon*>(player->HeldWeapon());
     if (!w || w->WeaponType() != WeaponTypes::Spray)
         return;
     SetArmed(spray && spray->playing() && spray->currentFrame() <= 2);
@@ -68,7 +68,8 @@ void SprayCOl::Update() {
 void SprayCOl::OnTriggerEnter2D(engine::Collider* other) {
     if (!other || !player || !Firing)
         return;
-    Weapon* w = player->GetEquippedWeapon();
+    // Every weapon a holder equips is one of ours.
+    auto* w = static_cast<Weapon*>(player->HeldWeapon());
     if (!w || w->WeaponType() != WeaponTypes::Spray)
         return;
     if (!other->gameObject()->CompareTag(TagName(Tags::Enemy)))

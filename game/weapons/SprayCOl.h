@@ -13,7 +13,7 @@ class FrameAnimator;
 
 namespace game {
 
-class PlayerBehaviour;
+class IWeaponHolder;
 
 class SprayCOl : public engine::Component {
 public:
@@ -25,8 +25,8 @@ public:
     // Colliders already hit by the current puff.
     std::vector<engine::Collider*> touchedEnemyes;
     engine::Vector3 tempVec3;
-    // The player it belongs to; its parent's PlayerBehaviour when not set.
-    PlayerBehaviour* player = nullptr;
+    // The player it belongs to; its parent's IWeaponHolder when not set.
+    IWeaponHolder* player = nullptr;
     // Half the distance between the cone's centre and the player's, in front.
     float offsetX = 1.7f;
 

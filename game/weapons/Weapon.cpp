@@ -5,9 +5,9 @@
 #include "engine/render/FrameAnimation.h"
 #include "game/battlefield/ParticleController.h"
 #include "game/battlefield/TrailManager.h"
-#include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
 #include "game/shared/IWeaponEffects.h"
+#include "game/shared/IWeaponHolder.h"
 #include "game/weapons/BoneFollower.h"
 #include "game/weapons/BoneSwitcher.h"
 #include "game/weapons/Casing.h"
@@ -73,7 +73,7 @@ WeaponTypes Weapon::StatsType() const {
 
 void Weapon::Attach(engine::Transform* holder) {
     player = holder;
-    playerScript = holder ? holder->gameObject()->GetComponent<PlayerBehaviour>() : nullptr;
+    playerScript = holder ? holder->gameObject()->GetComponent<IWeaponHolder>() : nullptr;
     Firing = false;
 }
 
@@ -84,7 +84,7 @@ void Weapon::SetAmmo(float value) {
 }
 
 bool Weapon::holderLooksLeft() const {
-    return playerScript && playerScript->lookingLeft;
+    return playerScript && playerScript->HolderLooksLeft();
 }
 
 engine::Vector2 Weapon::buildRange() {
@@ -162,9 +162,8 @@ bool Weapon::Fire(bool doublePistolShot) {
             auto* p = go->GetComponent<Projectile>();
             p->Prepare();
             engine::Vector3 at = player ? player->position() : transform()->position();
-            if (playerScript && playerScript->RightShootBones)
-                if (engine::GameObject* muzzle =
-                        Follow(playerScript->RightShootBones->Get(static_cast<int>(type))))
+            if (playerScript)
+                if (engine::GameObject* muzzle = Follow(playerScript->MuzzleOf(false, type)))
                     at = muzzle->transform()->position();
             at += engine::Vector3(0, 0.15f, 0);
             go->transform()->SetPosition({at.x, at.y, go->transform()->position().z});
@@ -251,9 +250,7 @@ void Weapon::DeathRay() {
 void Weapon::PlayMuzzle(bool leftHand) {
     if (!playerScript || !shootAnimation)
         return;
-    BoneSwitcher* bones = leftHand ? playerScript->LeftShootBones : playerScript->RightShootBones;
-    engine::GameObject* muzzle =
-        bones ? Follow(bones->Get(static_cast<int>(WeaponType()))) : nullptr;
+    engine::GameObject* muzzle = Follow(playerScript->MuzzleOf(leftHand, WeaponType()));
     auto* anim = muzzle ? muzzle->GetComponent<engine::FrameAnimator>() : nullptr;
     if (!anim)
         return;

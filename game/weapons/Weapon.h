@@ -6,14 +6,14 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/battlefield/AnimationSet.h"
 #include "game/shared/IWeapon.h"
-#include "game/weapons/AnimationSet.h"
 
 #include <array>
 
 namespace game {
 
-class PlayerBehaviour;
+class IWeaponHolder;
 class WeaponStats;
 
 class Weapon : public engine::Component, public IWeapon {
@@ -47,7 +47,7 @@ public:
 
     // --- holder and state ---
     engine::Transform* player = nullptr;
-    PlayerBehaviour* playerScript = nullptr;
+    IWeaponHolder* playerScript = nullptr;
     game::WeaponStats* weaponStats = nullptr;
     // Shots left.
     float ammo = 0;
@@ -60,7 +60,7 @@ public:
     // --- operations ---
     // One shot; true when a shot was made (see the .cpp for the steps).
     bool Fire(bool doublePistolShot);
-    // holder ← player, its PlayerBehaviour; automatic fire off.
+    // holder ← player, its IWeaponHolder; automatic fire off.
     void Attach(engine::Transform* holder);
     void SetAmmo(float value) override;
     // The stats on this object, looked up on first use.

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/weapons/ArmsData.h"
-#include "game/weapons/ArmsTemplates.h"
+#include "game/weapons/TemplateNames.h"
 #include "game/weapons/WeaponStats.h"
 
 namespace game {

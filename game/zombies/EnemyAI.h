@@ -18,6 +18,7 @@
 #include "game/actions/Clock.h"
 #include "game/shared/EventArgs.h"
 #include "game/shared/IEntity.h"
+#include "game/shared/IFadeFreed.h"
 
 #include <array>
 #include <memory>
@@ -37,7 +38,7 @@ namespace game {
 class EnemySpawn;
 class ColorSwaper;
 
-class EnemyAI : public engine::Component, public IEntity, public IHealthEvents {
+class EnemyAI : public engine::Component, public IEntity, public IHealthEvents, public IFadeFreed {
 public:
     // Raised with the fraction of savedLife a hit removed (an Ultra with bossEnemy only).
     using UpdateHpBarEvent = engine::Event<float>;
@@ -164,6 +165,7 @@ public:
     void Prime();
     // Hands the zombie back to its spawner (nothing without one).
     void Free(void* param);
+    void FreeAfterFade() override { Free(nullptr); }
     // 3 s after death: the body starts fading (the fader recycles it at the end).
     void ForceFree();
     engine::HandlerId AddOnTakeDamageHPBar(UpdateHpBarEvent::Handler h) {

@@ -5,6 +5,7 @@
 // projectile pool. Designer values come from assets/data/player.json and weapons.json.
 #include "engine/Engine.h"
 #include "game/shared/Enums.h"
+#include "game/weapons/TemplateNames.h"
 
 #include <string>
 
@@ -16,13 +17,6 @@ class ProjectilePool;
 class WeaponController;
 
 namespace ArmsTemplates {
-
-// Template names: "Weapon/<WeaponTypes member>", "Projectile/<pool index>", "Casing",
-// "Explosion".
-std::string WeaponTemplate(WeaponTypes type);
-std::string ProjectileTemplate(int poolIndex);
-inline constexpr const char* CasingTemplate = "Casing";
-inline constexpr const char* ExplosionTemplate = "Explosion";
 
 // Registers every template above (DataError for bad designer data).
 void Register(engine::Engine& e);

@@ -1,4 +1,4 @@
-#include "game/weapons/ArmsTemplates.h"
+#include "game/player/ArmsTemplates.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -167,14 +167,6 @@ engine::GameObject* Muzzle(engine::Engine& e, engine::Transform* parent, const s
 }
 
 } // namespace
-
-std::string WeaponTemplate(WeaponTypes type) {
-    return "Weapon/" + std::string(ArmsData::WeaponTypeName(type));
-}
-
-std::string ProjectileTemplate(int poolIndex) {
-    return "Projectile/" + std::to_string(poolIndex);
-}
 
 void Register(engine::Engine& e) {
     Design(e); // a bad file fails here, before anything is built

@@ -1,4 +1,4 @@
-#include "game/hud/ExperienceBarController.h"
+#include "game/popups/ExperienceBarController.h"
 
 #include "engine/Math.h"
 #include "engine/ui/Image.h"
