@@ -2,10 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace app {
 
 namespace {
+// One frame of the headless run (1/60 s).
+constexpr double kMinSeconds = 1.0 / 60.0 - 1e-6;
+// Larger frames came out different from run to run for one seed (and crashed the renderer at
+// 8192x8192); 3200x2048 was the largest size measured to repeat.
+constexpr int kMaxSide = 4096;
+constexpr long long kMaxPixels = 3200LL * 2048;
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty())
         return false;
@@ -39,7 +46,7 @@ const char* UsageText() {
            "  --data-dir DIR      where progress and settings are kept\n"
            "  --assets DIR        the assets folder\n"
            "  --screenshot FILE   write the last frame to a PNG (headless)\n"
-           "  --size WxH          screenshot size (default 1280x720)\n"
+           "  --size WxH          screenshot size (default 1280x720, at most 3200x2048 pixels)\n"
            "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
            "  --help, --version\n";
 }
@@ -69,9 +76,11 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--seconds") {
             if (!value(v))
                 return fail("--seconds needs a value: a number of game seconds > 0");
-            if (!ParseDouble(v, o.seconds) || o.seconds <= 0 || o.seconds > 1e7)
+            // Below one frame's time nothing would run at all.
+            if (!ParseDouble(v, o.seconds) || o.seconds < kMinSeconds || o.seconds > 1e7)
                 return fail("--seconds: \"" + v +
-                            "\" is not accepted; give a number of game seconds > 0");
+                            "\" is not accepted; give a number of game seconds from 0.0167 "
+                            "(one frame) to 10000000");
         } else if (a == "--seed") {
             if (!value(v) || !ParseU64(v, o.seed))
                 return fail("--seed needs a whole number >= 0" +
@@ -91,15 +100,19 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
             auto x = v.find('x');
             if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
                 !ParseInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
-                o.width > 8192 || o.height > 8192)
+                o.width > kMaxSide || o.height > kMaxSide)
                 return fail("--size: \"" + v +
-                            "\" is not accepted; give WIDTHxHEIGHT between 64 and 8192");
+                            "\" is not accepted; give WIDTHxHEIGHT, each side from 64 to 4096");
+            if (static_cast<long long>(o.width) * o.height > kMaxPixels)
+                return fail("--size: \"" + v + "\" is more than the " + std::to_string(kMaxPixels) +
+                            " pixels that render the same on every run (e.g. 3200x2048)");
         } else if (a == "--mode") {
             if (!value(o.mode) || (o.mode != "endless" && o.mode != "story"))
                 return fail("--mode accepts endless or story");
         } else if (a == "--level") {
-            if (!value(v) || !ParseInt(v, o.level) || o.level < 1 || o.level > 100)
-                return fail("--level needs a level number from 1 to 100");
+            // The upper bound is the game's level count, checked where it is known.
+            if (!value(v) || !ParseInt(v, o.level) || o.level < 1)
+                return fail("--level needs a story level number from 1");
         } else if (a == "--popup") {
             if (!value(o.popup) || o.popup.empty())
                 return fail("--popup needs a popup name");

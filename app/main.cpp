@@ -14,6 +14,8 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlText.h"
+#include "scenes/GameScene.h"
+#include "scenes/HudPreview.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
 
@@ -53,6 +55,47 @@ int Fail(int code, const std::string& msg) {
     return code;
 }
 
+// Flags that parse but ask for what the game cannot do; empty when the launch makes sense.
+std::string CheckLaunch(const app::Options& o) {
+    const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+    if (o.level != -1 && o.mode != "story")
+        return "--level needs --mode story";
+    if (o.level > scenes::kStoryLevels)
+        return "--level " + std::to_string(o.level) + " is past the last story level (" +
+               std::to_string(scenes::kStoryLevels) + ")";
+    if (!o.popup.empty()) {
+        std::string names;
+        bool known = false;
+        for (std::string_view n : scenes::kHudPreviewPopups) {
+            names += (names.empty() ? "" : ", ") + std::string(n);
+            known = known || n == o.popup;
+        }
+        if (!known)
+            return "--popup: no popup \"" + o.popup + "\" (accepted: " + names + ")";
+        if (scene != "HudPreview")
+            return "--popup opens a popup of the HudPreview scene only (add --scene HudPreview)";
+    }
+    return {};
+}
+
+// Runs one frame; an exception from game code is logged and ends the process with what is
+// safe to keep (the settings; the record is saved only at its own points).
+template <class Frame> bool GuardedFrame(engine::Engine& e, Frame&& frame) {
+    try {
+        frame();
+        return true;
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "gravemire: stopped inside a frame: %s\n", ex.what());
+    } catch (...) {
+        std::fprintf(stderr, "gravemire: stopped inside a frame by an unknown error\n");
+    }
+    try {
+        e.prefs().Save();
+    } catch (...) {
+    }
+    return false;
+}
+
 nlohmann::json Summary(engine::Engine& e, const app::Options& o, double wall) {
     nlohmann::json s;
     s["scene"] = e.activeScene();
@@ -90,15 +133,19 @@ int main(int argc, char** argv) {
         std::printf("gravemire %s\n", GM_VERSION);
         return 0;
     }
+    if (std::string bad = CheckLaunch(o); !bad.empty())
+        return Fail(2, bad);
 
     fs::path dataDir = engine::Files::ResolveDataDir(o.dataDir);
     std::string err;
     if (!engine::Files::EnsureWritableDir(dataDir, &err))
         return Fail(1, err);
     fs::path assets = FindAssets(o.assetsDir, argv[0]);
-    if (!fs::is_directory(assets / "data"))
-        return Fail(1,
-                    "assets folder " + assets.string() + " has no data/ folder (use --assets DIR)");
+    std::error_code assetsError;
+    if (!fs::is_directory(assets / "data", assetsError))
+        return Fail(1, "assets folder " + assets.string() + " has no data/ folder" +
+                           (assetsError ? " (" + assetsError.message() + ")" : "") +
+                           " (use --assets DIR)");
 
     scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup};
 
@@ -152,13 +199,22 @@ int main(int argc, char** argv) {
             engine::Log::Warning("No audio device; playing silently");
         double limit = o.seconds;
         auto w0 = std::chrono::steady_clock::now();
+        bool stopped = false;
         while (!e.quitRequested()) {
             if (!window.PollEvents(e))
                 break;
-            e.Frame(window.FrameDelta());
+            if (!GuardedFrame(e, [&] { e.Frame(window.FrameDelta()); })) {
+                stopped = true;
+                break;
+            }
             window.Pace(e);
             if (limit > 0 && e.time().unscaledTime >= limit)
                 break;
+        }
+        if (stopped) {
+            render->SetBackend(nullptr);
+            audio->DetachDevice();
+            return 1;
         }
         double wallWindow =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
@@ -180,7 +236,8 @@ int main(int argc, char** argv) {
         static_cast<long long>(std::ceil(seconds / platform::HeadlessPlatform::FrameStep - 1e-6));
     auto t0 = std::chrono::steady_clock::now();
     for (long long i = 0; i < frames && !e.quitRequested(); ++i)
-        hp.Frame();
+        if (!GuardedFrame(e, [&] { hp.Frame(); }))
+            return 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!o.screenshot.empty()) {
         std::string serr;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 
@@ -235,14 +236,60 @@ DataFile DataFile::Load(const std::filesystem::path& path) {
     return Parse(text, path.filename().string());
 }
 
+json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate) {
+    // The parser keeps the last of two equal keys; a file meant one of them, so neither is
+    // trusted. Each open object keeps its keys; arrays hold a null frame.
+    struct Frame {
+        std::set<std::string, std::less<>> keys;
+        std::string path;
+        bool isObject;
+    };
+    std::vector<Frame> frames;
+    std::string pendingKey, found;
+    auto cb = [&](int depth, json::parse_event_t event, json& parsed) {
+        (void)depth;
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start: {
+            std::string path = frames.empty() ? "" : frames.back().path;
+            if (!frames.empty())
+                path += frames.back().isObject ? (path.empty() ? "" : ".") + pendingKey : "[]";
+            frames.push_back({{}, std::move(path), event == json::parse_event_t::object_start});
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!frames.empty())
+                frames.pop_back();
+            break;
+        case json::parse_event_t::key:
+            pendingKey = parsed.get<std::string>();
+            if (!frames.empty() && !frames.back().keys.insert(pendingKey).second && found.empty())
+                found =
+                    frames.back().path.empty() ? pendingKey : frames.back().path + "." + pendingKey;
+            break;
+        case json::parse_event_t::value:
+            break;
+        }
+        return true;
+    };
+    json j = json::parse(text, cb);
+    if (duplicate)
+        *duplicate = found;
+    return j;
+}
+
 DataFile DataFile::Parse(std::string_view text, std::string displayName) {
     DataFile f;
     f.name_ = std::make_shared<const std::string>(std::move(displayName));
+    std::string duplicate;
     try {
-        f.json_ = std::make_shared<const json>(json::parse(text));
+        f.json_ = std::make_shared<const json>(ParseJsonRefusingDuplicates(text, &duplicate));
     } catch (const json::parse_error& e) {
         throw DataError(*f.name_ + ": not valid JSON (" + e.what() + ")");
     }
+    if (!duplicate.empty())
+        throw DataError(*f.name_ + ": " + duplicate + ": key given twice");
     return f;
 }
 

@@ -64,6 +64,10 @@ private:
     mutable std::shared_ptr<std::set<std::string, std::less<>>> used_;
 };
 
+// Parses JSON text; *duplicate is set to the path of the first key given twice in one object
+// ("a.b"), else left empty. Throws nlohmann::json::parse_error on bad syntax.
+nlohmann::json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate);
+
 class DataFile {
 public:
     // Parses the file; a missing file or a JSON syntax error throws DataError naming it.

@@ -1,5 +1,6 @@
 #include "engine/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -66,19 +67,57 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     return true;
 }
 
-bool ReadAll(const fs::path& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool ReadAll(const fs::path& path, std::string& out, std::string* error, std::size_t maxBytes) {
+    // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        SetError(error, "cannot read " + path.string());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetError(error, "cannot read " + path.string() + ": not a regular file");
+        ::close(fd);
         return false;
     }
-    out = ss.str();
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        SetError(error, "cannot read " + path.string() + ": " + std::to_string(st.st_size) +
+                            " bytes, more than the " + std::to_string(maxBytes) +
+                            " such a file may have");
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string text;
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            // The file grew while read: read on up to the cap.
+            if (text.size() > maxBytes)
+                break;
+            text.resize(std::min(text.size() * 2 + 4096, maxBytes + 1));
+        }
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            SetError(error, "cannot read " + path.string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        SetError(error, "cannot read " + path.string() + ": more than the " +
+                            std::to_string(maxBytes) + " bytes such a file may have");
+        return false;
+    }
+    text.resize(got);
+    out = std::move(text);
     return true;
 }
 

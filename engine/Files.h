@@ -1,5 +1,6 @@
 #pragma once
 // File helpers of the data folder.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,7 +13,15 @@ namespace engine::Files {
 // Returns false with a reason in *error on failure (the old file is untouched).
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes,
                  std::string* error = nullptr);
-bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+// Size caps by kind of file: far above any real one, low enough that a wrong file fails fast.
+inline constexpr std::size_t PREFS_BYTES = 1u << 20;
+inline constexpr std::size_t DATA_BYTES = 8u << 20;
+inline constexpr std::size_t SKELETON_BYTES = 32u << 20;
+inline constexpr std::size_t SOUND_BYTES = 128u << 20;
+// Reads a regular file of at most maxBytes (symbolic links are followed). A FIFO, a device, a
+// folder or a larger file is refused without blocking, with the reason in *error.
+bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* error = nullptr,
+             std::size_t maxBytes = DATA_BYTES);
 // "20261223-041512" in UTC, for names of files moved aside.
 std::string TimestampForFileName();
 // Renames path to "<path>.damaged-<timestamp>" (never over an existing file); returns the new

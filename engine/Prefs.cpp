@@ -22,7 +22,7 @@ void PreferenceStore::Load() {
         return;
     std::string text, err;
     std::string problem;
-    if (!Files::ReadAll(path_, text, &err)) {
+    if (!Files::ReadAll(path_, text, &err, Files::PREFS_BYTES)) {
         problem = err;
     } else {
         try {

@@ -7,7 +7,14 @@
 // endless, coins), so a screenshot can show it.
 #include "engine/Engine.h"
 
+#include <array>
+#include <string_view>
+
 namespace scenes {
+
+// The names --popup accepts.
+inline constexpr std::array<std::string_view, 9> kHudPreviewPopups = {
+    "continue", "pause", "sound", "story1", "story2", "story3", "storylose", "endless", "coins"};
 
 void BuildHudPreview(engine::Engine& e);
 

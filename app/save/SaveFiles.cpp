@@ -16,7 +16,8 @@ std::string Errno(const std::string& path, const char* doing) {
 
 bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
               std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a FIFO would otherwise wait here for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = Errno(path, "cannot open");
         return false;
@@ -27,6 +28,7 @@ bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<std::ui
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     out.assign(maxBytes + 1, 0);
     std::size_t got = 0;
     while (got < out.size()) {

@@ -133,7 +133,7 @@ ClipRef DecodeWav(std::string_view bytes, const std::string& name) {
 
 ClipRef LoadWav(const std::filesystem::path& path) {
     std::string bytes, error;
-    if (!Files::ReadAll(path, bytes, &error))
+    if (!Files::ReadAll(path, bytes, &error, Files::SOUND_BYTES))
         throw DataError(path.string() + ": cannot read (" + error + ")");
     return DecodeWav(bytes, path.string());
 }

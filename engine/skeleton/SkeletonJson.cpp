@@ -615,7 +615,7 @@ std::shared_ptr<SkeletonData> Parse(std::string_view text, const std::string& fi
 std::shared_ptr<SkeletonData> Load(const std::filesystem::path& path) {
     std::string text, err;
     const std::string name = path.filename().string();
-    if (!Files::ReadAll(path, text, &err))
+    if (!Files::ReadAll(path, text, &err, Files::SKELETON_BYTES))
         throw DataError(name + ": cannot read (" + err + ")");
     return Parse(text, name);
 }

@@ -67,6 +67,9 @@ void Controls::Parse(std::string_view json, const std::string& displayName, bool
     DataFile doc = DataFile::Parse(json, displayName);
     DataObject root = doc.Root(1, 1);
     std::vector<ControlAction> result = replaceAll ? std::vector<ControlAction>{} : actions_;
+    // A full set without actions would leave the game with no bindings at all.
+    if (replaceAll && (!root.Has("actions") || root.Object("actions").Size() == 0))
+        root.Fail("actions", "expected an object naming at least one action");
     if (root.Has("actions")) {
         DataObject acts = root.Object("actions");
         for (const std::string& name : acts.Keys()) {

@@ -150,19 +150,9 @@ void SaveData::OnDestroy() {
 
 SaveData::ReadResult SaveData::ReadRecord(const fs::path& path) {
     ReadResult r;
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        r.problem = "cannot read it: " + ec.message();
-        return r;
-    }
-    // A save is about a kilobyte; do not read a huge file into memory only to reject it.
-    if (size > nrbf::MAX_FILE_BYTES) {
-        r.problem = std::to_string(size) + " bytes, more than a save file can hold";
-        return r;
-    }
+    // A save is about a kilobyte: the cap refuses a huge file before reading it.
     std::string text, error;
-    if (!engine::Files::ReadAll(path, text, &error)) {
+    if (!engine::Files::ReadAll(path, text, &error, nrbf::MAX_FILE_BYTES)) {
         r.problem = error;
         return r;
     }

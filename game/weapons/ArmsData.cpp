@@ -102,8 +102,11 @@ private:
     const ArmsData::ClipLookup& library_;
 };
 
-uint32_t Mask(const DataObject& o, std::string_view key, const engine::PhysicsSettings& layers) {
+uint32_t Mask(const DataObject& o, std::string_view key, const engine::PhysicsSettings& layers,
+              bool allowEmpty = true) {
     DataObject a = o.Array(key);
+    if (!allowEmpty && a.Size() == 0)
+        o.Fail(key, "expected at least one physics layer");
     uint32_t mask = 0;
     for (size_t i = 0; i < a.Size(); ++i) {
         const std::string name = a.At(i).AsString();
@@ -160,7 +163,7 @@ WeaponDesign ParseWeapon(const DataObject& w, const Sounds& sounds,
     d.projectileType = static_cast<ProjectileType>(Pick(w, "ProjectileType", kProjectileNames));
     if (!d.RaycastBased && d.projectileType == ProjectileType::None)
         w.Fail("ProjectileType", "a weapon that is not RaycastBased needs a projectile kind");
-    d.EnemyLayerMask = Mask(w, "EnemyLayerMask", layers);
+    d.EnemyLayerMask = Mask(w, "EnemyLayerMask", layers, false);
     d.FireSound1 = sounds.Clip(w, "FireSound1");
     d.FireSound2 = sounds.Clip(w, "FireSound2");
     d.Volume = w.Float("Volume", 0, 1, 1);

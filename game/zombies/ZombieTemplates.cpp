@@ -1,11 +1,14 @@
 #include "game/zombies/ZombieTemplates.h"
 
+#include "engine/Error.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonCache.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "game/colour/ColorSwaper.h"
 #include "game/sound/ClipLibrary.h"
 #include "game/zombies/EnemyAI.h"
@@ -220,6 +223,15 @@ engine::GameObject* BuildZombie(engine::Engine& e, const EnemyKindData& k) {
 void RegisterZombieTemplates(engine::Engine& e, std::shared_ptr<const EnemiesData> data) {
     for (int i = 0; i < PooledEnemyKinds; ++i) {
         const EnemyTypes kind = static_cast<EnemyTypes>(i);
+        // The pools build zombies at the run's start; their art is read now, so a bad file
+        // stops the scene before its first frame instead of inside it.
+        const EnemyKindData& k = data->Of(kind);
+        const std::string file = "skeletons/" + k.skeleton + ".json";
+        auto skeleton = engine::SkeletonCache::Get(e.AssetPath(file));
+        for (const std::string& skin : k.skins)
+            if (!skin.empty() && !skeleton->FindSkin(skin))
+                throw engine::DataError("enemies.json: skins: \"" + skin + "\" is not a skin of " +
+                                        file);
         e.RegisterTemplate(Names[static_cast<size_t>(i)], [data, kind](engine::Engine& en) {
             return BuildZombie(en, data->Of(kind));
         });

@@ -62,12 +62,36 @@ TEST(Cli, BadFlagsExitWithStatusTwoAndOneLineNamingTheFlag) {
         {"--seed x", "--seed"},
         {"--size 10 --headless", "--size"},
         {"--mode arcade", "--mode"},
+        {"--headless --mode story --level 36", "last story level (35)"},
+        {"--headless --mode story --level 0", "--level"},
+        {"--headless --level 3", "--mode story"},
+        {"--headless --mode endless --level 3", "--mode story"},
+        {"--headless --scene HudPreview --popup nothing", "\"nothing\""},
+        {"--headless --popup pause", "HudPreview"},
+        {"--headless --scene GameScene --popup pause", "HudPreview"},
+        {"--headless --seconds 1e-300", "--seconds"},
+        {"--headless --seconds 0.01", "--seconds"},
+        {"--headless --size 8192x8192", "--size"},
+        {"--headless --size 3500x2048", "--size"},
+        {"--headless --size 4097x64", "--size"},
     };
     for (auto& c : cases) {
         ProcessResult r = Exec(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+TEST(Cli, AssetsFolderThatCannotBeLookedAtIsAClearErrorNotAnAbort) {
+    gmtest::TempDir dir;
+    const std::filesystem::path loop = dir.path() / "loop";
+    std::filesystem::create_directory_symlink(loop, loop);
+    for (const std::string& assets : {std::string(300, 'a'), loop.string()}) {
+        ProcessResult r = Exec("--headless --seconds 1 --data-dir " + dir.path().string() +
+                               " --assets " + assets);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("assets folder"), std::string::npos) << r.out;
     }
 }
 
