@@ -66,6 +66,9 @@ ShapeRenderer* Layer(Engine& e, const char* name, int order,
 
 // ------------------------------------------------------------------ backdrop
 
+// Wide enough for a 21:9 phone at the camera's height (the view is ±11.7 there).
+constexpr float kBackdropWidth = 26;
+
 void BuildBackdrop(Engine& e) {
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -73,14 +76,16 @@ void BuildBackdrop(Engine& e) {
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographicSize = 5.0f;
     camera->backgroundColor = C(0x0b0f2a);
+    // A phone wider than 16:9 sees more of the range at its sides, not black bars.
+    camera->extendBeyondCanvas = true;
 
     ShapeRenderer* sky = Layer(e, "Sky", 0);
-    sky->AddRoundedBox({0, 5.0f}, {20, 7}, 0,
+    sky->AddRoundedBox({0, 5.0f}, {kBackdropWidth, 7}, 0,
                        Paint::Linear({0, 8.5f}, {0, 1.5f}, C(0x0a0d26), C(0x2d2557)));
-    sky->AddRoundedBox({0, 0.5f}, {20, 3}, 0,
+    sky->AddRoundedBox({0, 0.5f}, {kBackdropWidth, 3}, 0,
                        Paint::Linear({0, 2.0f}, {0, -1.0f}, C(0x2d2557), C(0x5a3468)));
-    for (int i = 0; i < 70; ++i) {
-        const float x = -9.5f + 19 * Hash01(i * 3);
+    for (int i = 0; i < 90; ++i) {
+        const float x = (Hash01(i * 3) - 0.5f) * (kBackdropWidth - 1);
         const float y = 3.2f + 5 * Hash01(i * 3 + 1);
         const float r = 0.015f + 0.035f * Hash01(i * 3 + 2);
         sky->AddEllipse({x, y}, {r, r}, Paint::Solid(C(0xfff6d8, 0.5f + 0.5f * Hash01(i + 500))),
@@ -109,9 +114,9 @@ void BuildBackdrop(Engine& e) {
     }
 
     ShapeRenderer* hills = Layer(e, "Hills", 3);
-    const Vector2 far[] = {{-10, 0},      {-10, 2.6f},  {-7.5f, 3.3f}, {-5, 2.5f},
-                           {-2.5f, 3.0f}, {0.5f, 2.2f}, {3, 2.9f},     {6, 2.3f},
-                           {8, 2.8f},     {10, 2.4f},   {10, 0}};
+    const Vector2 far[] = {{-13, 0},      {-13, 2.2f},  {-10, 2.6f}, {-7.5f, 3.3f}, {-5, 2.5f},
+                           {-2.5f, 3.0f}, {0.5f, 2.2f}, {3, 2.9f},   {6, 2.3f},     {8, 2.8f},
+                           {10, 2.4f},    {13, 2.9f},   {13, 0}};
     hills->AddPolygon(far, Paint::Solid(C(0x2a2150)));
 
     // Houses on the hill, a few windows lit.
@@ -172,9 +177,9 @@ void BuildBackdrop(Engine& e) {
 
     // The iron fence between the graveyard and the pavement.
     ShapeRenderer* fence = Layer(e, "Fence", 6);
-    fence->AddRoundedBox({0, 0.95f}, {20, 0.06f}, 0, Paint::Solid(C(0x120f22)));
-    fence->AddRoundedBox({0, 0.55f}, {20, 0.06f}, 0, Paint::Solid(C(0x120f22)));
-    for (float x = -9.8f; x < 10; x += 0.42f) {
+    fence->AddRoundedBox({0, 0.95f}, {kBackdropWidth, 0.06f}, 0, Paint::Solid(C(0x120f22)));
+    fence->AddRoundedBox({0, 0.55f}, {kBackdropWidth, 0.06f}, 0, Paint::Solid(C(0x120f22)));
+    for (float x = -12.8f; x < 13; x += 0.42f) {
         fence->AddRoundedBox({x, 0.72f}, {0.05f, 0.75f}, 0, Paint::Solid(C(0x120f22)));
         const Vector2 tip[] = {{x - 0.06f, 1.08f}, {x + 0.06f, 1.08f}, {x, 1.22f}};
         fence->AddPolygon(tip, Paint::Solid(C(0x120f22)));
@@ -182,25 +187,25 @@ void BuildBackdrop(Engine& e) {
 
     // Ground fog.
     ShapeRenderer* fog = Layer(e, "Fog", 7);
-    for (int i = 0; i < 9; ++i) {
-        const float x = -9 + i * 2.3f;
+    for (int i = 0; i < 12; ++i) {
+        const float x = -12.5f + i * 2.3f;
         fog->AddEllipse({x, 0.6f + 0.2f * Hash01(i + 40)}, {1.8f, 0.35f},
                         Paint::Solid(C(0xb9a8e8, 0.09f)));
     }
 
     // The pavement the player walks on, the curb and the road.
     ShapeRenderer* street = Layer(e, "Street", 10);
-    street->AddRoundedBox({0, -0.05f}, {20, 0.8f}, 0,
+    street->AddRoundedBox({0, -0.05f}, {kBackdropWidth, 0.8f}, 0,
                           Paint::Linear({0, 0.35f}, {0, -0.45f}, C(0x4a466a), C(0x36334f)));
-    for (float x = -9.6f; x < 10; x += 1.2f) {
+    for (float x = -12.6f; x < 13; x += 1.2f) {
         const Vector2 joint[] = {{x, 0.35f}, {x - 0.16f, -0.45f}};
         street->AddLineStrip(joint, 0.025f, Paint::Solid(C(0x2e2b46)));
     }
-    street->AddRoundedBox({0, -0.56f}, {20, 0.22f}, 0,
+    street->AddRoundedBox({0, -0.56f}, {kBackdropWidth, 0.22f}, 0,
                           Paint::Linear({0, -0.45f}, {0, -0.67f}, C(0x8a86a8), C(0x5a5678)));
-    street->AddRoundedBox({0, -1.4f}, {20, 1.5f}, 0,
+    street->AddRoundedBox({0, -1.4f}, {kBackdropWidth, 1.5f}, 0,
                           Paint::Linear({0, -0.67f}, {0, -2.2f}, C(0x2a2838), C(0x17161f)));
-    for (float x = -9.0f; x < 10; x += 2.4f)
+    for (float x = -12.6f; x < 13; x += 2.4f)
         street->AddRoundedBox({x, -1.45f}, {1.1f, 0.09f}, 0.04f, Paint::Solid(C(0xe8d9a0, 0.7f)));
     street->AddEllipse({-4.5f, -1.0f}, {0.6f, 0.12f}, Paint::Solid(C(0x3a3a56, 0.6f)));
     street->AddEllipse({3.8f, -1.8f}, {0.9f, 0.14f}, Paint::Solid(C(0x3a3a56, 0.6f)));

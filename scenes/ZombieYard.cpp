@@ -34,6 +34,7 @@
 #include "game/zombies/ZombieFlipFix.h"
 #include "game/zombies/ZombieTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -177,24 +178,41 @@ GameObject* StaticBox(Engine& e, const char* name, const char* tag, const char* 
 // animation ("caminata" for the walks, "ataque", "daño", "muerte", ...; the big ones' names
 // are mapped), frozen at GRAVEMIRE_YARD_TIME seconds when set, for looking at the art.
 void BuildGallery(Engine& e, const YardSettings& yard, const EnemiesData& data, const char* which) {
+    // Each figure's room in the row: the boss is much wider than the walkers.
+    auto room = [](EnemyTypes t) {
+        return t == EnemyTypes::Ultra ? 3.6f : (t == EnemyTypes::Big ? 1.9f : 1.45f);
+    };
+    float rowWidth = 0;
+    for (const EnemyKindData& k : data.kinds)
+        rowWidth +=
+            room(k.type) * static_cast<float>(k.skins.size() + (k.specialSkin.empty() ? 0 : 1));
+    // The camera frames the whole row (the boss's spikes and fists included) at 16:9, with the
+    // feet where they stand in the yard.
+    const float halfWidth = rowWidth * 0.5f + 0.8f;
+    const float orthographicSize = std::max(3.9f, halfWidth * 9.0f / 16.0f);
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0, yard.floorY + 2.2f, -10});
+    cam->transform()->SetPosition({0, yard.floorY + orthographicSize * 0.56f, -10});
     auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 3.9f;
+    camera->orthographicSize = orthographicSize;
     camera->backgroundColor = Color::FromRGB(0x2a2f45);
+    camera->extendBeyondCanvas = true;
     const std::string want = which;
     const char* at = std::getenv("GRAVEMIRE_YARD_TIME");
-    float x = -6.4f;
+    float left = -rowWidth * 0.5f;
     for (const EnemyKindData& k : data.kinds) {
         std::vector<std::string> skins = k.skins;
         if (!k.specialSkin.empty())
             skins.push_back(k.specialSkin);
         for (const std::string& skin : skins) {
             GameObject* z = BuildZombie(e, k);
-            z->transform()->SetPosition({x, yard.floorY, 0});
-            if (auto* ai = z->GetComponent<EnemyAI>())
+            z->transform()->SetPosition({left + room(k.type) * 0.5f, yard.floorY, 0});
+            if (auto* ai = z->GetComponent<EnemyAI>()) {
                 ai->SetEnabled(false);
+                // Standing still for the art: no life bar over the big ones.
+                if (ai->HpBar)
+                    ai->HpBar->SetActive(false);
+            }
             if (auto* rb = z->GetComponent<Rigidbody2D>())
                 rb->SetEnabled(false);
             z->SetActive(true);
@@ -219,7 +237,7 @@ void BuildGallery(Engine& e, const YardSettings& yard, const EnemiesData& data, 
                 t->trackTime =
                     std::string_view(at) == "end" ? t->animation->duration - 0.01f : std::atof(at);
             }
-            x += k.type == EnemyTypes::Ultra ? 2.8f : (k.type == EnemyTypes::Big ? 1.9f : 1.45f);
+            left += room(k.type);
         }
     }
     StaticBox(e, "Floor", "Floor", "Floor", {0, yard.floorY - 1}, {60, 2});
@@ -263,6 +281,8 @@ void BuildZombieYard(Engine& e) {
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = Color::FromRGB(0x05060c);
+    // A phone wider than 16:9 sees more of the yard at its sides, as in the game scene.
+    camera->extendBeyondCanvas = true;
 
     // Floor, walls, the player's limits and the flip fixes at the street's ends.
     StaticBox(e, "Floor", "Floor", "Floor", {0, yard.floorY - 1}, {60, 2});

@@ -96,7 +96,7 @@ void BuildTopLeft(Engine& e, Transform* ui, RunHud& hud) {
           Palette::Text, 2);
 }
 
-void BuildTopCentre(Engine& e, Transform* ui, UIController* c) {
+void BuildTopCentre(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     // Kills.
     Text* kills = CounterPill(e, ui, "KillCounter", Anchor::Top, {0, 20}, {220, 66}, Icon::Skull,
                               Palette::Text);
@@ -116,6 +116,7 @@ void BuildTopCentre(Engine& e, Transform* ui, UIController* c) {
     bossTrack->color = Color::FromRGB(0x2a1838);
     bossFill->gradientBottom = {0.65f, 0.5f, 0.75f, 1};
     bossFill->gameObject()->AddComponent<FillImage>()->image = bossFill;
+    hud.bossFill = bossFill;
     IconImage(e, boss->transform(), "BossIcon", Icon::BossSkull, Anchor::Left, {-6, -2}, 72);
     Label(e, bossFill->transform()->parent(), "Name", Anchor::Center, {0, 0}, {300, 30}, "BOSS", 24,
           Fonts::Title, Palette::Text, 3);
@@ -473,7 +474,7 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     hud.gameUI = gameUI->gameObject();
     Transform* ui = gameUI->transform();
     BuildTopLeft(e, ui, hud);
-    BuildTopCentre(e, ui, c);
+    BuildTopCentre(e, ui, hud, c);
     BuildTopRight(e, ui, hud, c);
     BuildControls(e, ui, hud, c);
 
