@@ -21,6 +21,7 @@
 #include "game/popups/ExperienceBarController.h"
 #include "game/popups/GameOverPanelController.h"
 #include "game/popups/PausePanel.h"
+#include "game/popups/ResultBehindPopup.h"
 #include "game/popups/ResultContainerControllerEndless.h"
 #include "game/popups/ResultContainerControllerStory.h"
 #include "game/popups/StarsIndicatorController.h"
@@ -371,15 +372,39 @@ template <class C> Common BuildContainer(Engine& e, const char* name, Vector2 si
     auto* ctl = root->AddComponent<C>();
     Image* card = Card(e, root->transform(), "Card", size);
 
+    // The run's kills on the left, the best run's on the right of a divider.
     RectTransform* kills =
-        CreateRect(e, card->transform(), "Kills", Anchor::Top, {0, killsY}, {400, 100});
+        CreateRect(e, card->transform(), "Kills", Anchor::Top, {-96, killsY}, {360, 100});
     IconImage(e, kills->transform(), "Skull", Icon::Skull, Anchor::Left, {0, 0}, 96);
-    Label(e, kills->transform(), "Caption", Anchor::TopLeft, {112, 2}, {280, 28}, "ZOMBIES KILLED",
+    Label(e, kills->transform(), "Caption", Anchor::TopLeft, {112, 2}, {240, 28}, "ZOMBIES KILLED",
           24, Fonts::Hud, Palette::Text, 2)
         ->alignment = TextAlign::Left;
     ctl->txtKills = Label(e, kills->transform(), "txtKills", Anchor::BottomLeft, {112, 4},
-                          {280, 70}, "0", 76, Fonts::Digits, Palette::Yellow, 4);
+                          {240, 70}, "0", 76, Fonts::Digits, Palette::Yellow, 4);
     ctl->txtKills->alignment = TextAlign::Left;
+    Image* divider = CreateImage(e, card->transform(), "Divider", Anchor::Top, {92, killsY + 10},
+                                 {6, 80}, Palette::Ink.WithAlpha(0.45f));
+    divider->cornerRadius = 3;
+    divider->raycastTarget = false;
+    RectTransform* best =
+        CreateRect(e, card->transform(), "Best", Anchor::Top, {200, killsY}, {180, 100});
+    Label(e, best->transform(), "Caption", Anchor::TopLeft, {0, 2}, {180, 28}, "BEST", 24,
+          Fonts::Hud, Palette::Text, 2)
+        ->alignment = TextAlign::Left;
+    ctl->txtBest = Label(e, best->transform(), "txtBest", Anchor::BottomLeft, {0, 4}, {180, 70},
+                         "0", 60, Fonts::Digits, Palette::Text, 4);
+    ctl->txtBest->alignment = TextAlign::Left;
+    Image* badge = CreateImage(e, best->transform(), "NewBest", Anchor::TopLeft, {64, -18},
+                               {128, 38}, Palette::Pink);
+    badge->cornerRadius = 19;
+    badge->outlineWidth = 4;
+    badge->outlineColor = Palette::Ink;
+    badge->raycastTarget = false;
+    badge->transform()->SetLocalRotation(-8);
+    Label(e, badge->transform(), "Label", Anchor::Stretch, {0, -1}, {0, 0}, "NEW!", 24,
+          Fonts::Title, Palette::Text, 3);
+    ctl->NewBest = badge->gameObject();
+    ctl->NewBest->SetActive(false);
 
     RectTransform* xp = CreateRect(e, card->transform(), "ExperienceBar", Anchor::Top,
                                    {0, killsY + 112}, {520, 90});
@@ -411,8 +436,15 @@ GameObject* BuildStoryContainer(Engine& e) {
     Common c = BuildContainer<ResultContainerControllerStory>(e, StoryTemplate, {740, 580}, 196);
     auto* story = static_cast<ResultContainerControllerStory*>(c.controller);
     story->txtTittle = Ribbon(e, c.card->transform(), "Level Cleared", 500, Palette::Orange);
-    story->txtBtnContinue =
-        c.card->transform()->Find("btnContinue")->Find("Label")->gameObject()->GetComponent<Text>();
+    Transform* cont = c.card->transform()->Find("btnContinue");
+    story->txtBtnContinue = cont->Find("Label")->gameObject()->GetComponent<Text>();
+    // A win is gold with a green way on; a loss is red with an orange retry.
+    story->imgTittle = story->txtTittle->transform()->parent()->gameObject()->GetComponent<Image>();
+    story->imgBtnContinue = cont->gameObject()->GetComponent<Image>();
+    story->WinTitleColor = Palette::Orange;
+    story->LoseTitleColor = Palette::Red;
+    story->WinButtonColor = Palette::Green;
+    story->LoseButtonColor = Palette::Orange;
 
     RectTransform* row =
         CreateRect(e, c.card->transform(), "Stars", Anchor::Top, {0, 52}, {420, 150});
@@ -481,6 +513,7 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     hud.continuePopup = BuildContinuePopup(e, root->transform());
     c->GameOverPanel = BuildGameOverPanel(e, root->transform());
     c->CollectCoinsPanel = BuildCollectCoins(e, root->transform());
+    c->CollectCoinsPanel->gameObject()->AddComponent<ResultBehindPopup>()->panel = c->GameOverPanel;
     hud.soundSettings = BuildSoundSettings(e, root->transform());
     c->PausePanel = BuildPausePanel(e, root->transform(), c, hud.soundSettings);
     // The sound popup opens from the pause panel, so it is drawn over it.

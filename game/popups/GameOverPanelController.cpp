@@ -49,6 +49,8 @@ void GameOverPanelController::FillCommon(const char* nextScene, int zombiesKille
     };
     if (_resultContainer->txtKills)
         _resultContainer->txtKills->SetInt(zombiesKilled);
+    const GameController* run = GameController::Get();
+    _resultContainer->SetBest(zombiesKilled, run ? run->GetOneRunKillRecord() : 0);
     if (ExperienceBarController* bar = _resultContainer->ExperienceBar)
         if (GameController* gc = GameController::Get()) {
             const int64_t gained = gc->Experiencegained();

@@ -199,6 +199,41 @@ TEST(GameOverPanel, StoryTitleAndButtonTellAWinFromALoss) {
         EXPECT_EQ(story->txtBtnContinue->text(), win ? "Continue" : "Try Again");
         EXPECT_EQ(story->txtKills->text(), "12");
     }
+    // At a glance: the ribbon and the continue button change colour with the outcome.
+    engine::Color ribbon[2], button[2];
+    for (bool win : {true, false}) {
+        HudRig rig(GameTypes::Story);
+        rig.ui_().ShowGameOverPanel(GameTypes::Story, win, 12, 3, 50, 100);
+        auto* story = dynamic_cast<ResultContainerControllerStory*>(
+            rig.ui_().GameOverPanel->_resultContainer);
+        ASSERT_NE(story->imgTittle, nullptr);
+        ASSERT_NE(story->imgBtnContinue, nullptr);
+        ribbon[win] = story->imgTittle->color;
+        button[win] = story->imgBtnContinue->color;
+    }
+    EXPECT_NE(ribbon[0], ribbon[1]);
+    EXPECT_NE(button[0], button[1]);
+}
+
+TEST(GameOverPanel, KillsShowBesideTheBestRunAndANewRecordIsMarked) {
+    struct Case {
+        int record, kills;
+        const char* best;
+        bool marked;
+    };
+    const Case cases[] = {
+        {30, 12, "30", false}, {30, 30, "30", false}, {30, 45, "45", true}, {0, 0, "0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.record << " " << c.kills);
+        HudRig rig(GameTypes::Endless,
+                   [&](HudRig& r) { r.save->Data().oneRunKillRecord = c.record; });
+        rig.ui_().ShowGameOverPanel(GameTypes::Endless, false, c.kills, 4, 0, 100);
+        ResultContainerController* result = rig.ui_().GameOverPanel->_resultContainer;
+        ASSERT_NE(result->txtBest, nullptr);
+        EXPECT_EQ(result->txtKills->text(), std::to_string(c.kills));
+        EXPECT_EQ(result->txtBest->text(), c.best);
+        EXPECT_EQ(result->NewBest->activeSelf(), c.marked);
+    }
 }
 
 TEST(GameOverPanel, TheContainerFollowsTheSessionsGameType) {
@@ -276,6 +311,10 @@ TEST(GameOverPanel, ExperienceCountsUpFromTheStartOfTheRun) {
     EXPECT_EQ(bar->experience, 1000);
     EXPECT_EQ(bar->step, 1);
     EXPECT_EQ(bar->Experience->text(), "1.000");
+    // The result stands still behind the brains popup and counts once it is in front.
+    rig.h.Seconds(1.0);
+    EXPECT_EQ(bar->experience, 1000);
+    rig.Tap(rig.ButtonNamed("btnCollect"));
     rig.h.Seconds(1.0);
     // One step per 0.1 s (a step when more than 0.1 s has passed since the last one).
     EXPECT_GE(bar->experience, 1007);
