@@ -192,13 +192,14 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The goal is ours ≤ 1.2 × raw; printed so a run shows it without arithmetic.
+    // The goal is ours ≤ 1.2 × raw; printed so a run shows it without arithmetic, on standard
+    // error so that --benchmark_format=json leaves standard output pure JSON.
     for (int n : {100, 500}) {
         auto ours = g_nsPerStep.find("ours/" + std::to_string(n));
         auto raw = g_nsPerStep.find("raw/" + std::to_string(n));
         if (ours != g_nsPerStep.end() && raw != g_nsPerStep.end() && raw->second > 0)
-            std::printf("physics_step ratio ours/raw at %d bodies: %.3f\n", n,
-                        ours->second / raw->second);
+            std::fprintf(stderr, "physics_step ratio ours/raw at %d bodies: %.3f\n", n,
+                         ours->second / raw->second);
     }
     return 0;
 }

@@ -75,8 +75,8 @@ public:
     // IWeapon
     float StatsAmmo() const override;
     WeaponTypes StatsType() const override;
-    // The stats' hit-scan length (overrides IWeapon::StatsRange where the interface has it).
-    float StatsRange() const;
+    // The stats' hit-scan length.
+    float StatsRange() const override;
 
     // Each frame: an automatic weapon that is firing shoots again (the rate limit paces it).
     void Update() override;
