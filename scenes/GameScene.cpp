@@ -40,6 +40,7 @@
 #include "scenes/Launch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -221,6 +222,15 @@ void RunReport::Start() {
 void RunReport::LateUpdate() {
     if (!spawner)
         return;
+    if (spawner->initialized && !ended) {
+        if (spawner->stateIndex != lastPhase) {
+            lastPhase = spawner->stateIndex;
+            ++phasesReached;
+        }
+        if (spawner->bossFight && !bossSeen_)
+            ++bossesReached;
+        bossSeen_ = spawner->bossFight;
+    }
     Transform* t = spawner->transform();
     const auto n = static_cast<size_t>(t->childCount());
     if (deadSeen_.size() < n)
@@ -249,8 +259,13 @@ void RunReport::OnPlayerDeath() {
     if (ended)
         return;
     ended = true;
+    endedAt = engine().time().timeSinceLevelLoad;
     // The run controller raises the same event for a win; only a lost run leaves the player dead.
     won = !(controller && controller->Player && controller->Player->IsDead());
+    if (won && controller && controller->Player)
+        stars = game::UIController::RateStoryLevel(true, kills(), controller->BrainsPickedUp(),
+                                                   controller->Player->health(),
+                                                   controller->Player->MaxHealth());
 }
 
 void RunReport::AddToSummary(nlohmann::json& s) const {
@@ -269,11 +284,19 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
         diamonds = store->Data().diamonds - diamondsAtStart;
     s["diamonds"] = diamonds;
     s["result"] = std::string(result());
+    const double lasted = ended ? endedAt : engine().time().timeSinceLevelLoad;
+    s["survival_seconds"] = std::round(lasted * 1000.0) / 1000.0;
+    static constexpr const char* kPhases[] = {"normal", "horde", "boss", "quiet"};
+    s["phases_reached"] = phasesReached;
+    s["phase"] = lastPhase >= 0 && lastPhase < 4 ? kPhases[lastPhase] : "none";
+    s["bosses_reached"] = bossesReached;
     game::SessionData* session = game::SessionData::Instance();
     const bool story = session && session->gameType == game::GameTypes::Story;
     s["mode"] = story ? "story" : "endless";
-    if (story)
+    if (story) {
         s["story_level"] = session->ActualStoryLevel + 1;
+        s["stars"] = stars;
+    }
 }
 
 void RunReport::HashState(Hasher& h) const {

@@ -35,8 +35,9 @@ inline constexpr int kStoryLevels = kLevelsPerArea * game::CharacterCount;
 StoryPick PickStoryLevel(int levelOneBased);
 
 // The run's figures for the headless summary: kills by kind, experience, level, brains and
-// diamonds picked up, and how the run ended ("died", "won", or "time" while it still goes on).
-// Kills by kind are counted from the spawner's zombies as they die.
+// diamonds picked up, and how the run ended ("died", "won", or "time" while it still goes on),
+// with the seconds it lasted and how far the spawner's phases got. Kills by kind are counted
+// from the spawner's zombies as they die.
 class RunReport : public engine::Component, public engine::ISummaryProvider {
 public:
     game::GameController* controller = nullptr;
@@ -48,6 +49,14 @@ public:
     int diamondsAtStart = 0;
     bool ended = false;
     bool won = false;
+    // Level time when the run ended (the game runs on behind the end screens).
+    double endedAt = 0;
+    // A won story level's rating, as the end screen gives it (0 otherwise).
+    int stars = 0;
+    // Phases entered (the first normal phase is 1), the phase last seen, bosses spawned.
+    int phasesReached = 0;
+    int lastPhase = -1;
+    int bossesReached = 0;
 
     std::string_view result() const { return ended ? (won ? "won" : "died") : "time"; }
     int kills() const;
@@ -64,6 +73,7 @@ private:
     uint64_t deathHandler_ = 0;
     // Per child of the spawner: its death is counted.
     std::vector<uint8_t> deadSeen_;
+    bool bossSeen_ = false;
 };
 
 } // namespace scenes

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace game {
 
@@ -106,11 +107,18 @@ engine::GameObject* MrBoterino::PickErrand(float x) {
     // In order of worth; the nearest of the first kind that has a case it can get to. Cases
     // that change the fight (health when hurt, weapons, characters) are worth running for
     // while nothing stands in the way; brains and diamonds only while no zombie is near.
+    // With the spray in hand (out of ammunition) a weapon case comes first: it is the way back
+    // into the fight, where health only buys time.
     static constexpr Tags kinds[] = {Tags::HealthPickup, Tags::WeaponPickup, Tags::CharacterPickup,
                                      Tags::DiamondPickUp, Tags::Brain};
+    static constexpr Tags kindsWithSpray[] = {Tags::WeaponPickup, Tags::HealthPickup,
+                                              Tags::CharacterPickup, Tags::DiamondPickUp,
+                                              Tags::Brain};
+    Weapon* held = player->GetEquippedWeapon();
+    const bool spray = held && held->WeaponType() == WeaponTypes::Spray;
     FindCases();
     const bool hurt = player->health < player->MaxHealth * hurtShare;
-    for (Tags kind : kinds) {
+    for (Tags kind : spray ? std::span<const Tags>(kindsWithSpray) : std::span<const Tags>(kinds)) {
         if (kind == Tags::HealthPickup && !hurt)
             continue;
         const bool urgent = kind == Tags::HealthPickup || kind == Tags::WeaponPickup ||

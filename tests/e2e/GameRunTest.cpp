@@ -75,6 +75,10 @@ TEST(GameRun, SummaryNamesTheRunAndHowItEnded) {
         EXPECT_EQ(s["result"], "time");
         for (const char* key : {"experience", "level", "brains", "diamonds", "state_hash"})
             EXPECT_TRUE(s.contains(key)) << key;
+        // A run still going on has lasted all of its seconds, in its first phase.
+        EXPECT_NEAR(s["survival_seconds"].get<double>(), s["game_seconds"].get<double>(), 0.05);
+        EXPECT_EQ(s["phases_reached"], 1);
+        EXPECT_EQ(s["phase"], "normal");
         EXPECT_TRUE(s["kills"].contains("total"));
         if (c.storyLevel) {
             EXPECT_EQ(s["story_level"], c.storyLevel);
@@ -122,6 +126,11 @@ TEST(GameRun, RunResultsAreSavedAndCarryIntoTheNextLaunch) {
     e2e::Run one = e2e::Gravemire(args + " --seed 1");
     ASSERT_EQ(one.status, 0) << one.out;
     ASSERT_EQ(one.summary["result"], "died") << one.summary.dump();
+    // The game runs on behind the end screens; the run itself lasted until the death.
+    EXPECT_GT(one.summary["survival_seconds"].get<double>(), 0);
+    EXPECT_LT(one.summary["survival_seconds"].get<double>(),
+              one.summary["game_seconds"].get<double>() - 3);
+    EXPECT_GE(one.summary["phases_reached"].get<int>(), 1);
     const int kills1 = one.summary["kills"]["total"];
     const int64_t exp1 = one.summary["experience"];
     const int brains1 = one.summary["brains"];
