@@ -2,6 +2,7 @@
 
 #include "scenes/BackdropPreview.h"
 #include "scenes/GameScene.h"
+#include "scenes/GamesServicePreview.h"
 #include "scenes/HudPreview.h"
 #include "scenes/PracticeRange.h"
 #include "scenes/TestingScene.h"
@@ -11,6 +12,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/services/AndroidSide.h"
+#include "game/services/DesktopAndroidSide.h"
 #include "game/sound/ClipLibrary.h"
 
 #include <memory>
@@ -24,6 +27,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("ZombieYard", &BuildZombieYard);
     e.RegisterScene("PracticeRange", &BuildPracticeRange);
     e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
+    e.RegisterScene("GamesServicePreview", &BuildGamesServicePreview);
 }
 
 void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {
@@ -37,6 +41,14 @@ void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> 
         auto* ui = e.AddModule(std::make_unique<engine::ui::UIModule>(e, std::move(fonts)));
         ui->LoadDefaultFonts();
         ui->LoadControls();
+    }
+    // The Android side: the phone's when the program has one, else the local desktop one,
+    // unless a test installed its own.
+    if (!game::AndroidBridge::Of(e) || !game::AndroidBridge::Of(e)->side()) {
+        if (auto make = game::AndroidBridge::PlatformFactory())
+            game::AndroidBridge::Install(e, make(e));
+        else
+            game::AndroidBridge::Install(e, std::make_unique<game::DesktopAndroidSide>(e));
     }
     // Starts rendering the game's sounds and music on worker threads; scenes take
     // the clips as they become ready.

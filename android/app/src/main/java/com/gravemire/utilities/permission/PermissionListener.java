@@ -1,0 +1,5 @@
+package com.gravemire.utilities.permission;
+
+public interface PermissionListener {
+    void onComplete(boolean res);
+}

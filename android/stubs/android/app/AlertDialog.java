@@ -1,0 +1,24 @@
+package android.app;
+
+import android.content.Context;
+import android.content.DialogInterface;
+
+public class AlertDialog implements DialogInterface {
+    public void dismiss() {}
+
+    public static class Builder {
+        public Builder(Context context) {}
+
+        public Builder setTitle(CharSequence title) { return this; }
+
+        public Builder setMessage(CharSequence message) { return this; }
+
+        public Builder setPositiveButton(CharSequence text, DialogInterface.OnClickListener l) { return this; }
+
+        public Builder setNegativeButton(CharSequence text, DialogInterface.OnClickListener l) { return this; }
+
+        public Builder setOnDismissListener(DialogInterface.OnDismissListener l) { return this; }
+
+        public AlertDialog show() { return null; }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The Android side on the desktop: real and local. The games service keeps achievements and
+// the leaderboard in the data folder and opens its screens as overlays; sign-in succeeds at
+// once; storage permission is always held; screenshots go to the data folder and "share"
+// reports the file's path. Remote values are the defaults the game sent. Adverts of the
+// Android side's network find no fill here: each ends at once, declined, so every screen goes
+// on. Main thread.
+#include "game/services/AndroidSide.h"
+#include "game/services/GamesServiceSettings.h"
+#include "game/services/LocalGamesService.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+class DesktopAndroidSide : public IAndroidSide {
+public:
+    // Reads the games service's store from e's data folder and its titles from the assets.
+    explicit DesktopAndroidSide(engine::Engine& e);
+
+    LocalGamesService& store() { return store_; }
+    // The path "share" last reported.
+    const std::string& lastShared() const { return lastShared_; }
+
+    void activateSDKs() override;
+    void loadInsterstitial(std::string_view adUnitId) override;
+    void showInsterstitial(std::string_view adUnitId, AdCallbackPtr callback) override;
+    void loadRewardedVideoAd(std::string_view adUnitId) override;
+    void showRewardedVideoAd(std::string_view adUnitId, AdCallbackPtr callback) override;
+    void logLevelEnded(int level) override;
+    void initRemoteConfig(const RemoteDefaults& defaults) override;
+    std::string getRemoteValue(std::string_view key) override;
+    void showAchievements() override;
+    void showLeaderboards() override;
+    void sendScoreToLeaderboard(std::string_view leaderboardId, int64_t score) override;
+    void unlockAchievement(std::string_view achievementId) override;
+    bool localUserAuthenticated() override { return signedIn_; }
+    void authenticateLocalUser(std::function<void(bool)> done) override;
+    bool HasWriteExternalPermission() override { return true; }
+    void RequestWritePermission() override;
+    std::string GetFolderToWrite() override;
+    void SimpleShareDataImageNative(std::string_view path, std::string_view title,
+                                    std::string_view text) override;
+
+private:
+    engine::Engine& engine_;
+    LocalGamesService store_;
+    std::unique_ptr<GamesServiceSettings> settings_; // null when the file is bad
+    RemoteDefaults remote_;
+    bool signedIn_ = false;
+    std::string lastShared_;
+};
+
+} // namespace game
