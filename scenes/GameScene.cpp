@@ -143,55 +143,6 @@ Street BuildStreet(Engine& e, const StreetLayout& s) {
     return out;
 }
 
-// The spawner's big announcements ("HORDE!"): a title over the street, below the combo
-// display, that the trigger "show" pops in and fades out.
-std::shared_ptr<const AnimatorController> AnnouncementController() {
-    static const std::shared_ptr<const AnimatorController> controller = [] {
-        auto ctl = std::make_shared<AnimatorController>();
-        ctl->AddParameter("show", ParameterKind::Trigger);
-        auto hiddenClip = std::make_shared<AnimationClip>();
-        hiddenClip->name = "hidden";
-        PropertyTrack alpha0;
-        alpha0.property = AnimatedProperty::ColorA;
-        alpha0.keys = {{0, 0}};
-        hiddenClip->tracks = {alpha0};
-        AnimatorState hidden;
-        hidden.name = "Hidden";
-        hidden.clip = hiddenClip;
-        ctl->AddState(hidden);
-        auto showClip = std::make_shared<AnimationClip>();
-        showClip->name = "show";
-        showClip->length = 2.4f;
-        PropertyTrack alpha;
-        alpha.property = AnimatedProperty::ColorA;
-        alpha.keys = {{0, 0}, {0.15f, 1}, {1.9f, 1}, {2.4f, 0}};
-        PropertyTrack grow;
-        grow.property = AnimatedProperty::ScaleX;
-        grow.keys = {{0, 0.6f}, {0.2f, 1.08f}, {0.35f, 1}};
-        PropertyTrack growY = grow;
-        growY.property = AnimatedProperty::ScaleY;
-        showClip->tracks = {alpha, grow, growY};
-        AnimatorState show;
-        show.name = "Show";
-        show.clip = showClip;
-        show.length = showClip->length;
-        ctl->AddState(show);
-        ctl->AddTransition("", "Show").When("show").ToSelf();
-        ctl->AddTransition("Show", "Hidden").AfterExitTime(1.0f);
-        return ctl;
-    }();
-    return controller;
-}
-
-GameObject* BuildAnnouncement(Engine& e, Transform* canvas) {
-    ui::Text* wave = ui::CreateText(e, canvas, "HugeWaveText", ui::Anchor::Center, {0, -20},
-                                    {1100, 160}, "", 102, ui::Fonts::Title, ui::Theme::Yellow, 6);
-    wave->shadowOffset = {0, 6};
-    wave->color.a = 0;
-    wave->gameObject()->AddComponent<Animator>()->controller = AnnouncementController();
-    return wave->gameObject();
-}
-
 } // namespace
 
 StoryPick PickStoryLevel(int levelOneBased) {
@@ -420,8 +371,7 @@ void BuildGameScene(Engine& e) {
         if (hud.controller)
             hud.controller->PickupButton = pick;
     }
-    if (hud.canvas)
-        spawner->HugeWaveText = BuildAnnouncement(e, hud.canvas->transform());
+    spawner->HugeWaveText = hud.announcement;
 
     auto* report = gco->AddComponent<RunReport>();
     report->controller = gc;

@@ -120,48 +120,6 @@ private:
     }
 };
 
-std::shared_ptr<const AnimatorController> ShowController() {
-    static std::shared_ptr<const AnimatorController> c = [] {
-        auto ctl = std::make_shared<AnimatorController>();
-        ctl->AddParameter("show", ParameterKind::Trigger);
-        AnimatorState hidden;
-        hidden.name = "Hidden";
-        auto off = std::make_shared<AnimationClip>();
-        off->name = "hidden";
-        PropertyTrack a0;
-        a0.property = AnimatedProperty::ColorA;
-        a0.keys = {{0, 0}};
-        off->tracks = {a0};
-        hidden.clip = off;
-        ctl->AddState(hidden);
-        auto clip = std::make_shared<AnimationClip>();
-        clip->name = "show";
-        clip->length = 2.4f;
-        PropertyTrack a;
-        a.property = AnimatedProperty::ColorA;
-        a.keys = {{0, 0}, {0.15f, 1}, {1.9f, 1}, {2.4f, 0}};
-        clip->tracks = {a};
-        AnimatorState show;
-        show.name = "Show";
-        show.clip = clip;
-        show.length = clip->length;
-        ctl->AddState(show);
-        ctl->AddTransition("", "Show").When("show").ToSelf();
-        ctl->AddTransition("Show", "Hidden").AfterExitTime(1.0f);
-        return ctl;
-    }();
-    return c;
-}
-
-GameObject* BuildAnnouncement(Engine& e, Transform* canvas) {
-    ui::Text* wave = ui::CreateText(e, canvas, "HugeWaveText", ui::Anchor::Center, {0, -20},
-                                    {1100, 160}, "", 102, ui::Fonts::Title, ui::Theme::Yellow, 6);
-    wave->shadowOffset = {0, 6};
-    wave->color.a = 0;
-    wave->gameObject()->AddComponent<Animator>()->controller = ShowController();
-    return wave->gameObject();
-}
-
 // ------------------------------------------------------------------ the street
 
 GameObject* StaticBox(Engine& e, const char* name, const char* tag, const char* layer,
@@ -357,8 +315,7 @@ void BuildZombieYard(Engine& e) {
     // The run's HUD, with the phase announcements and the boss's bar.
     hud::RunHud h = hud::BuildRunHud(e);
     hud::WireRunHud(*gc, h);
-    if (h.canvas)
-        spawner->HugeWaveText = BuildAnnouncement(e, h.canvas->transform());
+    spawner->HugeWaveText = h.announcement;
 
     // The bot plays; the medic keeps the practice going.
     auto* bot = e.CreateObject("MrBoterino")->AddComponent<MrBoterino>();

@@ -127,3 +127,39 @@ std::shared_ptr<const AnimatorController> PulseController(float amount, float pe
 }
 
 } // namespace game::hud
+
+namespace game::hud {
+
+std::shared_ptr<const AnimatorController> AnnouncementController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->AddParameter("show", ParameterKind::Trigger);
+        c->AddState(State("Hidden", Clip("Hidden", 0.1f, false,
+                                         {Track("", AnimatedProperty::ColorA, {{0, 0}})})));
+        // Slammed flat onto its band, springing up to size; held; folded flat and gone. It never
+        // tilts: a tilted banner this wide would reach out of its band.
+        c->AddState(State("Show", Clip("Show", 2.4f, false,
+                                       {Track("", AnimatedProperty::ColorA,
+                                              {{0, 0}, {0.12f, 1}, {2.05f, 1}, {2.4f, 0}}),
+                                        Track("", AnimatedProperty::ScaleX,
+                                              {{0, 1.15f},
+                                               {0.16f, 0.94f},
+                                               {0.3f, 1.03f},
+                                               {0.42f, 1},
+                                               {2.05f, 1},
+                                               {2.4f, 1.1f}}),
+                                        Track("", AnimatedProperty::ScaleY,
+                                              {{0, 0.2f},
+                                               {0.16f, 1.07f},
+                                               {0.3f, 0.97f},
+                                               {0.42f, 1},
+                                               {2.05f, 1},
+                                               {2.4f, 0.1f}})})));
+        c->AddTransition("", "Show").When("show").ToSelf();
+        c->AddTransition("Show", "Hidden").AfterExitTime(1.0f);
+        return c;
+    }();
+    return controller;
+}
+
+} // namespace game::hud

@@ -20,4 +20,8 @@ std::shared_ptr<const engine::AnimatorController> ContinueController();
 std::shared_ptr<const engine::AnimatorController> PulseController(float amount = 0.06f,
                                                                   float period = 1.1f);
 
+// The spawner's phase announcements ("HORDE!"): trigger "show" slams the banner onto its band,
+// holds it and folds it away (about 2.4 s at speed 1; the spawner sets the speed).
+std::shared_ptr<const engine::AnimatorController> AnnouncementController();
+
 } // namespace game::hud

@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Widgets.h"
 #include "game/hud/AmmoCounter.h"
 #include "game/hud/AnimatedCounter.h"
@@ -129,7 +130,7 @@ void BuildTopCentre(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     boss->gameObject()->SetActive(false);
 
     // The combo: "x12" over "COMBO!", tilted, bouncing on each kill.
-    RectTransform* combo = CreateRect(e, ui, "ComboGroup", Anchor::Top, {0, 150}, {300, 140});
+    RectTransform* combo = CreateRect(e, ui, "ComboGroup", Anchor::Top, {0, 182}, {300, 140});
     RectTransform* body = CreateRect(e, combo->transform(), "Body", Anchor::Stretch, {}, {0, 0});
     // The number sits right of the "x"; its glow is a wide red rim drawn under it.
     Text* glow = Label(e, body->transform(), "Glow", Anchor::Top, {54, 0}, {220, 100}, "0", 100,
@@ -217,6 +218,30 @@ void BuildControls(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
                              {112, 112}, Palette::Purple, Icon::Bolt, true);
     hud.special->SetAction("special");
     c->SuperAttacksButton = hud.special->gameObject();
+}
+
+// The spawner's announcements ("HORDE!", "CATCH YOUR BREATH") have a band of their own under
+// the kill counter, where the boss bar goes (no announcement comes during a boss fight): clear
+// of the combo below it and far above the street, wherever the player stands.
+GameObject* BuildAnnouncement(Engine& e, Transform* canvas) {
+    RectTransform* root = CreateRect(e, canvas, "HugeWaveText", Anchor::Top, {0, 90}, {640, 80});
+    root->fitSafeArea = true;
+    // The animator fades the whole banner through it.
+    root->gameObject()->AddComponent<Panel>()->alpha = 0;
+    Image* plate =
+        CreateImage(e, root->transform(), "Plate", Anchor::Stretch, {}, {0, 0}, Palette::Red);
+    plate->cornerRadius = 24;
+    plate->outlineWidth = 5;
+    plate->outlineColor = Palette::Ink;
+    plate->gradientBottom = {0.7f, 0.5f, 0.55f, 1};
+    plate->shadowOffset = {0, 7};
+    plate->shadowColor = Palette::Ink.WithAlpha(0.55f);
+    plate->raycastTarget = false;
+    Text* text = Label(e, plate->transform(), "Text", Anchor::Stretch, {0, -2}, {-44, -8}, "", 102,
+                       Fonts::Title, Palette::Yellow, 5);
+    text->minFontSize = 28;
+    root->gameObject()->AddComponent<Animator>()->controller = AnnouncementController();
+    return root->gameObject();
 }
 
 // ------------------------------------------------------------------ popups
@@ -510,6 +535,7 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     BuildTopRight(e, ui, hud, c);
     BuildControls(e, ui, hud, c);
 
+    hud.announcement = BuildAnnouncement(e, root->transform());
     hud.continuePopup = BuildContinuePopup(e, root->transform());
     c->GameOverPanel = BuildGameOverPanel(e, root->transform());
     c->CollectCoinsPanel = BuildCollectCoins(e, root->transform());

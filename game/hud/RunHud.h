@@ -64,6 +64,9 @@ struct RunHud {
     Counter* brains = nullptr;
     Counter* experience = nullptr;
     Counter* level = nullptr;
+    // The spawner's HugeWaveText: the phase announcements' banner (a text inside, animator
+    // trigger "show").
+    engine::GameObject* announcement = nullptr;
     ContinuePopup* continuePopup = nullptr;
     saveSoundSettings* soundSettings = nullptr;
 };

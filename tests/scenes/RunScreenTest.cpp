@@ -2,15 +2,21 @@
 // run, the horde announcement, the player in a crowd, the low-health warning, the on-screen
 // controls and the safe area, measured on the laid-out screen at a 16:9 and a 20:9 size.
 #include "engine/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
+#include "game/hud/ComboScript.h"
 #include "game/hud/UIController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/popups/CollectCoinsPopupController.h"
 #include "game/popups/GameOverPanelController.h"
 #include "game/popups/ResultContainerController.h"
 #include "game/run/GameController.h"
+#include "game/zombies/EnemySpawn.h"
 #include "platform/sdl/SdlText.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
@@ -23,6 +29,17 @@
 namespace {
 
 using game::GameController;
+
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(engine::Vector2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    engine::Rect rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
+};
 
 struct Screen {
     int w, h;
@@ -43,11 +60,27 @@ struct RunScreen {
     GameController* gc() const { return GameController::Get(); }
     game::UIController* hud() const { return game::UIController::Get(); }
     // Screen rectangle of a laid-out UI object.
+    // Screen rectangle around a laid-out UI object as drawn (its scale and tilt included).
     static engine::Rect ScreenRect(const engine::ui::RectTransform* rt) {
         const engine::Rect& r = rt->rect();
-        const engine::Vector2 a = rt->LocalToScreen({r.x, r.y});
-        const engine::Vector2 b = rt->LocalToScreen({r.x + r.w, r.y + r.h});
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        Box box;
+        for (engine::Vector2 c :
+             {engine::Vector2{r.x, r.y}, engine::Vector2{r.x + r.w, r.y},
+              engine::Vector2{r.x, r.y + r.h}, engine::Vector2{r.x + r.w, r.y + r.h}})
+            box.Add(rt->LocalToScreen(c));
+        return box.rect();
+    }
+    engine::GameObject* player() { return h->Find("Player"); }
+    // Screen rectangle of what the player's skeleton draws this frame (body, arms, weapon).
+    engine::Rect PlayerScreenRect() {
+        auto* skel = player()->GetComponent<engine::SkeletonAnimation>();
+        engine::DrawList list;
+        skel->Draw(list);
+        const engine::Camera* cam = engine::Camera::main();
+        Box box;
+        for (const engine::Vertex& v : list.vertices)
+            box.Add(cam->WorldToScreenPoint({v.x, v.y}));
+        return box.rect();
     }
     void Tap(const char* name) {
         engine::GameObject* go = h->Find(name);
@@ -68,7 +101,7 @@ struct RunScreen {
     }
 };
 
-[[maybe_unused]] bool Intersect(const engine::Rect& a, const engine::Rect& b) {
+bool Intersect(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -95,4 +128,44 @@ TEST(RunScreen, TheEndOfARunShowsTheBrainsPopupThenTheResultNeverBothAtOnce) {
     s.Tap("btnCollect");
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_TRUE(result->activeInHierarchy());
+}
+
+TEST(RunScreen, PhaseAnnouncementsKeepToTheirBandAboveThePlayerAndTheCombo) {
+    for (const Screen& screen : kScreens) {
+        RunScreen s(screen);
+        game::EnemySpawn* spawner = game::EnemySpawn::Get();
+        ASSERT_NE(spawner->HugeWaveText, nullptr);
+        auto* banner = spawner->HugeWaveText->GetComponent<engine::ui::RectTransform>();
+        auto* fade = spawner->HugeWaveText->GetComponent<engine::ui::Panel>();
+        ASSERT_NE(fade, nullptr);
+        s.hud()->ComboGroup->SetCombo(12);
+        auto* combo = s.hud()->ComboGroup->GetComponent<engine::ui::RectTransform>();
+        for (int phase : {game::EnemySpawn::HordeState, game::EnemySpawn::QuietState}) {
+            for (float x : {-7.0f, 0.0f, 7.0f}) {
+                SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h << " phase " << phase
+                                                << " player at " << x);
+                engine::Vector3 p = s.player()->transform()->position();
+                s.player()->transform()->SetPosition({x, p.y, p.z});
+                s.gc()->Player->Heal(1000);
+                spawner->stateIndex = phase;
+                spawner->currentStateTime = 0;
+                int shown = 0;
+                for (int frame = 0; frame < 150; ++frame) {
+                    s.h.Frame();
+                    if (!spawner->HugeWaveText->activeInHierarchy() || fade->alpha < 0.01f)
+                        continue;
+                    ++shown;
+                    const engine::Rect b = RunScreen::ScreenRect(banner);
+                    const engine::Rect pl = s.PlayerScreenRect();
+                    ASSERT_GT(pl.w, 0);
+                    ASSERT_FALSE(Intersect(b, pl)) << "frame " << frame;
+                    // A band: no place on the street brings the player under it.
+                    ASSERT_LT(b.y + b.h, pl.y) << "frame " << frame;
+                    ASSERT_FALSE(Intersect(b, RunScreen::ScreenRect(combo))) << "frame " << frame << " banner " << b.y << ".." << b.y + b.h << " combo " << RunScreen::ScreenRect(combo).y;
+                }
+                EXPECT_GT(shown, 30);
+                EXPECT_NEAR(s.player()->transform()->position().x, x, 0.5f);
+            }
+        }
+    }
 }
