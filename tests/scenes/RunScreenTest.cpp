@@ -161,7 +161,9 @@ TEST(RunScreen, PhaseAnnouncementsKeepToTheirBandAboveThePlayerAndTheCombo) {
                     ASSERT_FALSE(Intersect(b, pl)) << "frame " << frame;
                     // A band: no place on the street brings the player under it.
                     ASSERT_LT(b.y + b.h, pl.y) << "frame " << frame;
-                    ASSERT_FALSE(Intersect(b, RunScreen::ScreenRect(combo))) << "frame " << frame << " banner " << b.y << ".." << b.y + b.h << " combo " << RunScreen::ScreenRect(combo).y;
+                    ASSERT_FALSE(Intersect(b, RunScreen::ScreenRect(combo)))
+                        << "frame " << frame << " banner " << b.y << ".." << b.y + b.h << " combo "
+                        << RunScreen::ScreenRect(combo).y;
                 }
                 EXPECT_GT(shown, 30);
                 EXPECT_NEAR(s.player()->transform()->position().x, x, 0.5f);
