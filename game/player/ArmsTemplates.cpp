@@ -7,12 +7,14 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FrameAnimation.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actions/Pooleable.h"
 #include "game/player/EyeBlink.h"
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/PlayerOutline.h"
 #include "game/weapons/ArmsArt.h"
 #include "game/weapons/ArmsData.h"
 #include "game/weapons/BoneFollower.h"
@@ -30,6 +32,13 @@
 namespace game::ArmsTemplates {
 
 namespace {
+
+// The player is drawn as one group above every zombie (whose bodies are on the Enemies layer
+// and whose life bars and effects sit low on Foreground): rim, character, beam, muzzle flashes.
+constexpr int kPlayerRimOrder = 99;
+constexpr int kPlayerOrder = 100;
+constexpr int kPlayerBeamOrder = 109;
+constexpr int kPlayerMuzzleOrder = 110;
 
 std::shared_ptr<const ArmsDesign> Design(engine::Engine& e) {
     return ArmsData::Load(e.assetsDir());
@@ -161,7 +170,7 @@ engine::GameObject* Muzzle(engine::Engine& e, engine::Transform* parent, const s
     follow->offset = offset;
     auto* sprite = go->AddComponent<engine::SpriteRenderer>();
     sprite->sortingLayer = engine::SortingLayer::Foreground;
-    sprite->sortingOrder = 10;
+    sprite->sortingOrder = kPlayerMuzzleOrder;
     go->AddComponent<engine::FrameAnimator>()->target = sprite;
     return go;
 }
@@ -195,7 +204,25 @@ PlayerParts CreatePlayer(engine::Engine& e, engine::Vector3 position) {
     auto* skel = go->AddComponent<engine::SkeletonAnimation>();
     skel->Initialize("player");
     skel->sortingLayer = engine::SortingLayer::Foreground;
-    skel->sortingOrder = 0;
+    skel->sortingOrder = kPlayerOrder;
+    // A warm rim around him, and a pool of light at his feet under the zombies walking by.
+    engine::GameObject* rimGo = e.CreateObject("Rim", go->transform());
+    auto* rim = rimGo->AddComponent<PlayerOutline>();
+    rim->skeleton = skel;
+    rim->sortingLayer = engine::SortingLayer::Foreground;
+    rim->sortingOrder = kPlayerRimOrder;
+    engine::GameObject* markerGo = e.CreateObject("GroundMarker", go->transform());
+    auto* marker = markerGo->AddComponent<engine::ShapeRenderer>();
+    marker->sortingLayer = engine::SortingLayer::Default;
+    marker->sortingOrder = 45;
+    {
+        const float inv = d.scale > 0 ? 1.0f / d.scale : 1.0f;
+        const engine::Color glow = rim->rim;
+        marker->AddEllipse({0, 0.02f * inv}, {0.78f * inv, 0.2f * inv},
+                           engine::Paint::Solid(glow.WithAlpha(0.16f)));
+        marker->AddEllipse({0, 0.02f * inv}, {0.5f * inv, 0.13f * inv},
+                           engine::Paint::Solid(glow.WithAlpha(0.3f)));
+    }
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->SetGravityScale(0);
     rb->SetFixedRotation(true);
@@ -272,7 +299,7 @@ PlayerParts CreatePlayer(engine::Engine& e, engine::Vector3 position) {
     auto* beamSprite = beam->AddComponent<engine::SpriteRenderer>();
     beamSprite->sprite = engine::Sprite::FromMesh(ArmsArt::BeamMesh(rangeMax));
     beamSprite->sortingLayer = engine::SortingLayer::Foreground;
-    beamSprite->sortingOrder = 9;
+    beamSprite->sortingOrder = kPlayerBeamOrder;
     beam->AddComponent<DeathRayBeam>();
     e.EndBuild();
 

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
@@ -16,6 +17,7 @@
 #include "game/popups/GameOverPanelController.h"
 #include "game/popups/ResultContainerController.h"
 #include "game/run/GameController.h"
+#include "game/zombies/EnemyAI.h"
 #include "game/zombies/EnemySpawn.h"
 #include "platform/sdl/SdlText.h"
 #include "scenes/Launch.h"
@@ -24,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,4 +177,81 @@ TEST(RunScreen, PhaseAnnouncementsKeepToTheirBandAboveThePlayerAndTheCombo) {
             }
         }
     }
+}
+
+namespace {
+
+bool Under(const engine::GameObject* o, const engine::GameObject* root) {
+    for (const engine::Transform* t = o->transform(); t; t = t->parent())
+        if (t->gameObject() == root)
+            return true;
+    return false;
+}
+
+struct Key {
+    int layer, order;
+    bool operator<(const Key& o) const {
+        return layer != o.layer ? layer < o.layer : order < o.order;
+    }
+};
+
+// The sort keys of every renderer in a tree (shown or not: a hidden muzzle flash still counts).
+std::vector<std::pair<std::string, Key>> Keys(engine::Engine& e, const engine::GameObject* root) {
+    std::vector<std::pair<std::string, Key>> out;
+    for (engine::GameObject* o : e.objects()) {
+        if (!o || o->destroyed() || !Under(o, root))
+            continue;
+        for (int i = 0; i < o->componentCount(); ++i)
+            if (auto* r = dynamic_cast<engine::Renderer*>(o->componentAt(i)))
+                out.push_back({o->name(), {static_cast<int>(r->sortingLayer), r->sortingOrder}});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(RunScreen, ThePlayerIsDrawnAsOneGroupAboveAZombieTouchingIt) {
+    RunScreen s;
+    game::EnemySpawn* spawner = game::EnemySpawn::Get();
+    engine::GameObject* zombie = nullptr;
+    for (int i = 0; i < 20 * 60 && !zombie; ++i) {
+        s.h.Frame();
+        s.gc()->Player->Heal(1000);
+        engine::Transform* t = spawner->transform();
+        for (int c = 0; c < t->childCount() && !zombie; ++c) {
+            engine::GameObject* z = t->GetChild(c)->gameObject();
+            if (z->activeInHierarchy() && !z->GetComponent<game::EnemyAI>()->isDead())
+                zombie = z;
+        }
+    }
+    ASSERT_NE(zombie, nullptr);
+    // Side by side with the player, overlapping it.
+    const engine::Vector3 p = s.player()->transform()->position();
+    zombie->transform()->SetPosition({p.x + 0.3f, zombie->transform()->position().y, 0});
+    s.h.Frames(5);
+    ASSERT_LT(std::fabs(zombie->transform()->position().x - p.x), 1.0f);
+
+    const auto playerKeys = Keys(s.h.engine(), s.player());
+    const auto zombieKeys = Keys(s.h.engine(), zombie);
+    ASSERT_GE(playerKeys.size(), 3u) << "character, rim and muzzle flashes at least";
+    ASSERT_FALSE(zombieKeys.empty());
+    Key zombieTop{-1, 0}, zombieBottom{1000, 0};
+    for (const auto& [name, k] : zombieKeys) {
+        zombieTop = std::max(zombieTop, k);
+        zombieBottom = std::min(zombieBottom, k);
+    }
+    bool sawMarker = false;
+    for (const auto& [name, k] : playerKeys) {
+        if (name == "GroundMarker") {
+            // The pool of light lies on the street, under the zombies' feet.
+            EXPECT_TRUE(k < zombieBottom);
+            sawMarker = true;
+            continue;
+        }
+        // Strictly above: equal keys would leave the order to the objects' creation.
+        EXPECT_TRUE(zombieTop < k) << name << " (layer " << k.layer << ", order " << k.order
+                                   << ") is not above the zombie's top (layer " << zombieTop.layer
+                                   << ", order " << zombieTop.order << ")";
+    }
+    EXPECT_TRUE(sawMarker);
 }
