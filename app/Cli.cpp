@@ -48,6 +48,8 @@ const char* UsageText() {
            "  --screenshot FILE   write the last frame to a PNG (headless)\n"
            "  --size WxH          screenshot size (default 1280x720, at most 3200x2048 pixels)\n"
            "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
+           "  --character NAME    play as human, zombie, mummy, vampire, werewolf, skeleton or\n"
+           "                      frankenstein (selected and saved like a menu pick)\n"
            "  --help, --version\n";
 }
 
@@ -113,6 +115,17 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
             // The upper bound is the game's level count, checked where it is known.
             if (!value(v) || !ParseInt(v, o.level) || o.level < 1)
                 return fail("--level needs a story level number from 1");
+        } else if (a == "--character") {
+            static constexpr const char* kNames[] = {
+                "human", "zombie", "mummy", "vampire", "werewolf", "skeleton", "frankenstein"};
+            o.character = -1;
+            if (value(v))
+                for (int c = 0; c < 7; ++c)
+                    if (v == kNames[c])
+                        o.character = c;
+            if (o.character < 0)
+                return fail("--character accepts human, zombie, mummy, vampire, werewolf, "
+                            "skeleton or frankenstein");
         } else if (a == "--popup") {
             if (!value(o.popup) || o.popup.empty())
                 return fail("--popup needs a popup name");

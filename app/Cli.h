@@ -21,6 +21,7 @@ struct Options {
     std::string mode;               // "endless" or "story"
     int level = -1;                 // story level, 1-based as shown on the map
     std::string popup;              // a popup the first scene opens at start
+    int character = -1;             // --character: a CharacterType value, -1 keeps the saved one
 };
 
 struct ParseResult {

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                            (assetsError ? " (" + assetsError.message() + ")" : "") +
                            " (use --assets DIR)");
 
-    scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup};
+    scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup, o.character};
 
     engine::EngineConfig cfg;
     cfg.dataDir = dataDir;

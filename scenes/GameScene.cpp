@@ -38,6 +38,7 @@
 #include "game/zombies/EnemySpawn.h"
 #include "game/zombies/ZombieFlipFix.h"
 #include "game/zombies/ZombieTemplates.h"
+#include "scenes/GameSceneSpecials.h"
 #include "scenes/Launch.h"
 
 #include <algorithm>
@@ -288,6 +289,7 @@ void BuildGameScene(Engine& e) {
     gco->AddComponent<AudioSource>();
     auto* gc = gco->AddComponent<game::GameController>();
     game::ArmsTemplates::AddProjectilePool(gco);
+    BuildCharacters(e, *gc);
 
     // The player and its arms.
     game::WeaponController* weapons = game::ArmsTemplates::CreateWeaponController(e);

@@ -6,9 +6,10 @@ namespace scenes {
 
 struct LaunchOptions {
     bool autoplay = false;
-    std::string mode;  // "", "endless" or "story"
-    int level = -1;    // story level (1-based) or -1
-    std::string popup; // a popup the scene opens at start, or ""
+    std::string mode;   // "", "endless" or "story"
+    int level = -1;     // story level (1-based) or -1
+    std::string popup;  // a popup the scene opens at start, or ""
+    int character = -1; // a CharacterType value the first game scene selects, or -1
 };
 
 LaunchOptions& Launch();

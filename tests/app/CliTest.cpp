@@ -69,6 +69,8 @@ TEST(Cli, BadFlagsExitWithStatusTwoAndOneLineNamingTheFlag) {
         {"--headless --scene HudPreview --popup nothing", "\"nothing\""},
         {"--headless --popup pause", "HudPreview"},
         {"--headless --scene GameScene --popup pause", "HudPreview"},
+        {"--headless --character dragon", "--character accepts human, zombie"},
+        {"--headless --character", "--character"},
         {"--headless --seconds 1e-300", "--seconds"},
         {"--headless --seconds 0.01", "--seconds"},
         {"--headless --size 8192x8192", "--size"},

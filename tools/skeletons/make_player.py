@@ -10,8 +10,10 @@ Prints the muzzle point of every weapon in its weapon bone's space (weapons.json
 
 Everything is drawn in the setup pose's world space (feet at the origin, facing right, about
 2.3 units tall) and carried into each slot bone's space through the attachment's offset.
-The default skin holds the human; "personaje inicial" is the human's named skin, and the six
-monster skins can be added next to it, drawing the same attachment names.
+The default skin holds the human; "personaje inicial" is the human's named skin. The six
+monsters ("zombie", "momia", "Drácula", "Hombre lobo", "Esqueleto", "frankenstein") redraw the
+body in their colours under the same attachment names, and three of them have the transformed
+form of their special attack ("... especial"); only the mummy fills the bandage slot "vendas".
 """
 import json
 import math
@@ -55,6 +57,8 @@ STEEL_L = "#9aa3b0"
 DARK = "#2b2d35"
 WOOD = "#9a5e2c"
 WOOD_D = "#6e3f1a"
+EYE_W = "#ffffff"
+PUPIL = INK
 
 # --- bones: name, parent, world x, world y, world rotation, length ---------------------------
 SHOULDER_R = (0.02, 1.34)
@@ -161,7 +165,7 @@ SLOTS = [
     ("piernaDerecha", "piernaDerecha", "pierna"),
     ("pieDerecho", "pieDerecho", "pie"),
     ("torso", "torso", "torso"),
-    ("vendas", "torso", None),
+    ("vendas", "torso", "vendas"),  # only the mummy's skin has it
     ("cuello", "cuello", "cuello"),
     ("cabeza", "cabeza", "cabeza"),
     ("pelo", "pelo", "pelo"),
@@ -326,13 +330,13 @@ def cap():
 
 def eye_shapes(cx, cy, s, kind):
     if kind == "open":
-        return [ell(cx, cy, 0.075 * s, 0.095 * s, "#ffffff", width=0.022),
-                ell(cx + 0.025 * s, cy - 0.005, 0.035 * s, 0.045 * s, INK, outline=False, segments=18),
+        return [ell(cx, cy, 0.075 * s, 0.095 * s, EYE_W, width=0.022),
+                ell(cx + 0.025 * s, cy - 0.005, 0.035 * s, 0.045 * s, PUPIL, outline=False, segments=18),
                 ell(cx + 0.035 * s, cy + 0.02 * s, 0.012 * s, 0.014 * s, "#ffffff", outline=False, segments=10)]
     if kind == "half":
         return [poly([(cx - 0.075 * s, cy), (cx + 0.075 * s, cy), (cx + 0.06 * s, cy - 0.055 * s),
-                      (cx, cy - 0.085 * s), (cx - 0.06 * s, cy - 0.055 * s)], "#ffffff", width=0.022),
-                ell(cx + 0.025 * s, cy - 0.035 * s, 0.032 * s, 0.03 * s, INK, outline=False, segments=14),
+                      (cx, cy - 0.085 * s), (cx - 0.06 * s, cy - 0.055 * s)], EYE_W, width=0.022),
+                ell(cx + 0.025 * s, cy - 0.035 * s, 0.032 * s, 0.03 * s, PUPIL, outline=False, segments=14),
                 line([(cx - 0.08 * s, cy + 0.005), (cx + 0.08 * s, cy + 0.005)], INK, 0.026)]
     if kind == "closed":
         return [line([(cx - 0.07 * s, cy - 0.01), (cx, cy - 0.04 * s), (cx + 0.07 * s, cy - 0.01)], INK, 0.026)]
@@ -766,6 +770,275 @@ def animations():
     return A
 
 
+# --- the six monsters: skins of the same slots and attachment names --------------------------
+def pal(skin, top, pants, shoe, sole, hair, eye_w="#ffffff", pupil=INK, top_k=0.72, pants_k=0.72):
+    return {"SKIN": skin, "SKIN_D": shade(skin, 0.82), "HOODIE": top, "HOODIE_D": shade(top, top_k),
+            "JEANS": pants, "JEANS_D": shade(pants, pants_k), "SHOE": shoe, "SOLE": sole, "HAIR": hair,
+            "EYE_W": eye_w, "PUPIL": pupil}
+
+
+def dressed(p):
+    """The human's body drawn again in a monster's colours (every slot a skin must fill)."""
+    saved = {k: globals()[k] for k in p}
+    globals().update(p)
+    try:
+        A = []
+        thigh_b, shin_b, foot_b = leg_parts(True)
+        thigh_f, shin_f, foot_f = leg_parts(False)
+        for side, th, sh, ft in (("Izquierdo", thigh_b, shin_b, foot_b), ("Derecho", thigh_f, shin_f, foot_f)):
+            A.append({"slot": "muslo" + side, "name": "muslo", "shapes": th})
+            A.append({"slot": "pierna" + ("Izquierda" if side == "Izquierdo" else "Derecha"), "name": "pierna",
+                      "shapes": sh})
+            A.append({"slot": "pie" + side, "name": "pie", "shapes": ft})
+        A.append(att("torso", "torso", torso()))
+        A.append(att("cuello", "cuello", [box(0.02, 1.46, 0.16, 0.12, SKIN_D, radius=0.04)]))
+        A.append(att("cabeza", "cabeza", head()[:2]))
+        A += face_parts()
+        A += arms()
+    finally:
+        globals().update(saved)
+    return A
+
+
+def torn(x0, x1, y, depth, n, fill):
+    """A ragged hem hanging below y: teeth of the given depth between x0 and x1."""
+    pts = [(x0, y + 0.05)]
+    for i in range(n + 1):
+        x = x0 + (x1 - x0) * i / n
+        pts.append((x, y - (depth if i % 2 else depth * 0.3)))
+    pts.append((x1, y + 0.05))
+    return poly(pts, fill, width=THIN)
+
+
+def put(A, slot, name, shapes, add=False):
+    """Replaces (or with add, extends) the shapes of one attachment, adding it when missing."""
+    for a in A:
+        if a["slot"] == slot and a["name"] == name:
+            a["shapes"] = (a["shapes"] + shapes) if add else shapes
+            return A
+    A.append(att(slot, name, shapes))
+    return A
+
+
+def stitches(p, q, n, color=INK):
+    out = [line([p, q], color, 0.016)]
+    for i in range(n):
+        t = (i + 0.5) / n
+        x, y = p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t
+        out.append(line([(x - 0.012, y - 0.03), (x + 0.012, y + 0.03)], color, 0.014))
+    return out
+
+
+HEAD_C = (0.05, 1.8)
+
+
+def head_shape(fill, rx=0.37, ry=0.35, dy=0.0):
+    return ell(HEAD_C[0], HEAD_C[1] + dy, rx, ry, grad((-0.3, 1.8), (0.42, 1.8), shade(fill, 0.82), fill))
+
+
+def fangs(x=0.26, y=1.6):
+    return [poly([(x - 0.06, y + 0.01), (x - 0.045, y - 0.045), (x - 0.03, y + 0.01)], "#ffffff", width=0.012),
+            poly([(x + 0.02, y + 0.01), (x + 0.035, y - 0.045), (x + 0.05, y + 0.01)], "#ffffff", width=0.012)]
+
+
+def zombie():
+    G = "#8cc63f"
+    A = dressed(pal(G, "#7a4f9c", "#5a4a3a", "#8a8378", "#4a3f36", "#3a2a1a", eye_w="#f4f0a0", pupil="#c01818"))
+    put(A, "cabeza", "cabeza", [head_shape(G), ell(-0.25, 1.78, 0.075, 0.1, shade(G, 0.8)),
+                                ell(-0.08, 1.64, 0.07, 0.045, shade(G, 0.7), outline=False),
+                                ell(0.16, 1.98, 0.05, 0.03, shade(G, 0.72), outline=False)]
+        + stitches((-0.12, 2.0), (0.0, 1.9), 3))
+    put(A, "pelo", "pelo", [poly([(-0.3, 1.9), (-0.24, 2.06), (-0.12, 2.12), (-0.08, 2.0), (-0.22, 1.9)], "#3a2a1a"),
+                            poly([(0.2, 2.1), (0.3, 2.02), (0.24, 1.98)], "#3a2a1a", width=THIN)])
+    # keeps the survivor's red cap: the player stays apart from the zombies around it
+    put(A, "boca", "boca", [poly([(0.14, 1.64), (0.36, 1.62), (0.32, 1.56), (0.18, 1.57)], "#3a0f14", width=0.02),
+                            box(0.2, 1.625, 0.03, 0.03, "#f4f0d0", width=0.01), box(0.29, 1.615, 0.03, 0.03, "#f4f0d0", width=0.01)])
+    put(A, "torso", "torso", [torn(-0.22, 0.25, 0.86, 0.09, 6, "#5a3a78"),
+                              ell(0.06, 1.12, 0.06, 0.04, "#8cc63f", width=THIN),
+                              line([(0.18, 1.3), (0.22, 1.2)], "#4a2a5a", 0.02)], add=True)
+    put(A, "mochila", "mochila", [box(-0.28, 1.12, 0.24, 0.38, grad((-0.4, 1.3), (-0.15, 0.95), "#6a5a40", "#3a2f20"),
+                                      radius=0.06),
+                                  line([(-0.36, 1.0), (-0.2, 1.2)], "#2a2014", 0.03)])
+    return A
+
+
+def mummy():
+    B = "#e6d8b0"
+    A = dressed(pal(B, "#dccb9a", "#d2c090", "#b8a678", "#8a7a50", "#c8b888", eye_w="#1d1a24", pupil="#ffd83a",
+                    top_k=0.8, pants_k=0.8))
+    wraps = [line([(-0.3, 1.7 + 0.09 * i), (0.4, 1.74 + 0.09 * i - 0.04 * (i % 2))], shade(B, 0.72), 0.02)
+             for i in range(-2, 4)]
+    put(A, "cabeza", "cabeza", [head_shape(B)] + wraps + [ell(0.18, 1.83, 0.16, 0.07, "#2a2018", outline=False)])
+    put(A, "pelo", "pelo", [poly([(-0.3, 2.0), (-0.1, 2.14), (0.2, 2.1), (0.3, 2.0), (0.0, 2.06)], shade(B, 0.9))])
+    put(A, "gorra", "gorra", [line([(-0.2, 2.09), (-0.36, 2.16), (-0.5, 2.1)], shade(B, 0.85), 0.05),
+                              line([(-0.2, 2.09), (-0.36, 2.16), (-0.5, 2.1)], shade(B, 0.6), 0.012)])
+    put(A, "boca", "boca", [line([(0.18, 1.6), (0.34, 1.6)], shade(B, 0.5), 0.02)])
+    put(A, "nariz", "nariz", [ell(0.37, 1.75, 0.05, 0.04, shade(B, 0.92), width=0.02)])
+    put(A, "torso", "torso", [line([(-0.24, 0.95 + 0.1 * i), (0.26, 1.0 + 0.1 * i)], shade(B, 0.7), 0.018)
+                              for i in range(5)], add=True)
+    put(A, "vendas", "vendas", [poly([(0.2, 1.05), (0.34, 0.98), (0.36, 0.72), (0.3, 0.6), (0.27, 0.74), (0.26, 0.96)],
+                                     shade(B, 0.95)),
+                                line([(0.3, 0.95), (0.32, 0.7)], shade(B, 0.65), 0.012)])
+    put(A, "mochila", "mochila", [poly([(-0.22, 1.3), (-0.42, 1.1), (-0.48, 0.86), (-0.38, 0.9), (-0.3, 1.12)],
+                                       shade(B, 0.88)),
+                                  line([(-0.28, 1.2), (-0.42, 0.95)], shade(B, 0.6), 0.012)])
+    return A
+
+
+def dracula():
+    P = "#e8e4f4"
+    A = dressed(pal(P, "#1f1b2e", "#1a1726", "#2a2730", "#111014", "#15121c", eye_w="#fff4f4", pupil="#d01030"))
+    put(A, "cabeza", "cabeza", [ell(-0.25, 1.8, 0.06, 0.13, shade(P, 0.8), rotation=20), head_shape(P, ry=0.37, dy=-0.02)])
+    put(A, "pelo", "pelo", [poly([(-0.34, 1.76), (-0.36, 1.96), (-0.22, 2.12), (0.04, 2.17), (0.26, 2.1), (0.36, 1.96),
+                                  (0.2, 1.98), (0.1, 1.9), (0.02, 1.99), (-0.16, 1.95), (-0.26, 1.8)],
+                                 grad((0, 2.17), (0, 1.76), "#3a3450", "#0e0c14"))])
+    put(A, "gorra", "gorra", [line([(0.02, 2.1), (0.2, 2.08)], "#6a6488", 0.014)])
+    put(A, "ceja", "ceja", [line([(0.0, 1.95), (0.12, 2.0)], INK, 0.035), line([(0.18, 2.0), (0.34, 1.94)], INK, 0.035)])
+    put(A, "boca", "boca", [poly([(0.17, 1.63), (0.35, 1.63), (0.31, 1.6), (0.21, 1.6)], "#6a0a1a", width=0.018)]
+        + fangs(0.27, 1.61))
+    # white shirt front, red vest, bow tie
+    put(A, "torso", "torso", [poly([(0.04, 1.44), (0.2, 1.42), (0.16, 1.0), (0.08, 0.96)], "#f4f2ea", width=THIN),
+                              poly([(0.08, 1.3), (0.2, 1.3), (0.18, 1.0), (0.1, 0.98)], "#b01830", width=THIN),
+                              poly([(0.08, 1.43), (0.2, 1.4), (0.14, 1.38)], "#b01830", width=THIN),
+                              ell(0.14, 1.14, 0.014, 0.014, "#f2c230", outline=False)], add=True)
+    put(A, "mochila", "mochila", [poly([(-0.12, 1.46), (-0.44, 1.3), (-0.58, 0.7), (-0.2, 0.62), (0.0, 0.8)],
+                                       grad((-0.5, 1.2), (-0.1, 0.7), "#2a0a14", "#120408")),
+                                  poly([(-0.14, 1.4), (-0.4, 1.26), (-0.5, 0.78), (-0.26, 0.72)], "#a0102a",
+                                       outline=False),
+                                  poly([(-0.12, 1.46), (-0.36, 1.62), (-0.3, 1.44)], "#2a0a14")])
+    return A
+
+
+def werewolf():
+    F = "#8a6446"
+    A = dressed(pal(F, "#4a6fa8", "#4a4030", "#6a4c34", "#3a2a1a", "#5a3e28", eye_w="#ffd23a", pupil=INK))
+    ears = [poly([(-0.2, 2.02), (-0.26, 2.3), (-0.06, 2.1)], grad((0, 2.3), (0, 2.0), shade(F, 0.8), F)),
+            poly([(-0.18, 2.06), (-0.22, 2.22), (-0.1, 2.1)], "#d8a080", outline=False),
+            poly([(0.12, 2.1), (0.16, 2.36), (0.3, 2.04)], grad((0, 2.36), (0, 2.0), shade(F, 0.9), F)),
+            poly([(0.15, 2.1), (0.17, 2.28), (0.25, 2.07)], "#d8a080", outline=False)]
+    put(A, "cabeza", "cabeza", [head_shape(F), ell(0.14, 1.64, 0.2, 0.1, "#d8b890", outline=False)])
+    put(A, "pelo", "pelo", [poly([(-0.36, 1.7), (-0.48, 1.78), (-0.4, 1.9), (-0.5, 2.0), (-0.3, 2.06), (-0.2, 1.9),
+                                  (-0.26, 1.72)], shade(F, 0.7))])
+    put(A, "gorra", "gorra", ears)
+    put(A, "nariz", "nariz", [ell(0.36, 1.68, 0.14, 0.08, grad((0, 1.76), (0, 1.6), "#d8b890", shade(F, 0.9))),
+                              ell(0.48, 1.72, 0.045, 0.035, INK, outline=False)])
+    put(A, "boca", "boca", [line([(0.26, 1.59), (0.46, 1.62)], INK, 0.02)] + fangs(0.36, 1.6))
+    put(A, "ceja", "ceja", [line([(0.02, 1.96), (0.14, 1.93)], INK, 0.04), line([(0.18, 1.95), (0.32, 1.99)], INK, 0.04)])
+    # torn sleeves and shirt; fur tufts
+    put(A, "torso", "torso", [torn(-0.22, 0.26, 0.9, 0.08, 6, F),
+                              poly([(0.02, 1.46), (0.1, 1.3), (0.18, 1.44)], F, width=THIN)], add=True)
+    put(A, "mochila", "mochila", [poly([(-0.2, 0.95), (-0.5, 0.8), (-0.66, 0.9), (-0.52, 1.02), (-0.24, 1.08)],
+                                       grad((-0.6, 0.9), (-0.2, 1.0), "#d8b890", shade(F, 0.85)))])
+    return A
+
+
+def skeleton():
+    W = "#f2ecd8"
+    A = dressed(pal(W, "#26222e", "#26222e", "#1a1820", "#0e0c12", W, eye_w="#1d1a24", pupil="#6cf0ff", top_k=0.8))
+    put(A, "cabeza", "cabeza", [head_shape(W, rx=0.35, ry=0.34, dy=0.03),
+                                box(0.22, 1.6, 0.22, 0.14, shade(W, 0.92), radius=0.05),
+                                line([(0.16, 1.56), (0.16, 1.64)], INK, 0.012), line([(0.22, 1.55), (0.22, 1.64)], INK, 0.012),
+                                line([(0.28, 1.56), (0.28, 1.64)], INK, 0.012),
+                                ell(0.2, 1.84, 0.15, 0.1, "#1d1a24", outline=False),
+                                ell(0.04, 1.84, 0.09, 0.09, "#1d1a24", outline=False)])
+    put(A, "pelo", "pelo", [line([(-0.14, 2.1), (-0.1, 2.0), (-0.16, 1.94)], shade(W, 0.6), 0.016)])
+    put(A, "gorra", "gorra", [line([(0.12, 2.14), (0.16, 2.06), (0.12, 2.0)], shade(W, 0.6), 0.014)])
+    put(A, "nariz", "nariz", [poly([(0.33, 1.76), (0.37, 1.7), (0.3, 1.7)], INK, outline=False)])
+    put(A, "boca", "boca", [line([(0.12, 1.6), (0.34, 1.6)], INK, 0.016)])
+    put(A, "ceja", "ceja", [line([(0.08, 1.96), (0.3, 1.95)], shade(W, 0.7), 0.02)])
+    ribs = [line([(-0.16, 1.32 - 0.09 * i), (0.2, 1.32 - 0.09 * i)], W, 0.05) for i in range(4)]
+    put(A, "torso", "torso", ribs + [line([(0.02, 1.42), (0.02, 0.92)], W, 0.05),
+                                     ell(0.02, 0.9, 0.16, 0.06, W)], add=True)
+    put(A, "cuello", "cuello", [box(0.02, 1.46, 0.08, 0.14, W, radius=0.03)])
+    put(A, "mochila", "mochila", [line([(-0.2, 1.4), (-0.28, 1.1), (-0.2, 0.9)], W, 0.05)])
+    return A
+
+
+def frankenstein():
+    G = "#93b07e"
+    A = dressed(pal(G, "#3a3a44", "#2a3a5a", "#1e1e22", "#0e0e10", "#15141a", eye_w="#fdf6d0", pupil=INK))
+    put(A, "cabeza", "cabeza", [box(HEAD_C[0], HEAD_C[1] + 0.02, 0.7, 0.7, grad((-0.3, 1.8), (0.42, 1.8), shade(G, 0.82), G),
+                                    radius=0.16)] + stitches((0.02, 2.08), (0.3, 2.02), 4)
+        + stitches((-0.24, 1.66), (-0.1, 1.58), 2))
+    put(A, "pelo", "pelo", [box(0.04, 2.16, 0.76, 0.16, grad((0, 2.24), (0, 2.08), "#2a2834", "#0c0b10"), radius=0.03),
+                            poly([(-0.34, 2.1), (-0.28, 2.02), (-0.2, 2.1), (-0.12, 2.02), (-0.04, 2.1), (0.04, 2.02),
+                                  (0.12, 2.1), (0.2, 2.02), (0.28, 2.1), (0.38, 2.04), (0.4, 2.12)], "#0c0b10", outline=False)])
+    put(A, "gorra", "gorra", [box(-0.34, 1.56, 0.12, 0.06, "#9aa3b0", radius=0.02),
+                              ell(-0.4, 1.56, 0.03, 0.045, "#5c6470")])
+    put(A, "cuello", "cuello", [box(0.02, 1.46, 0.2, 0.14, shade(G, 0.82), radius=0.04),
+                                box(-0.12, 1.48, 0.12, 0.05, "#9aa3b0", radius=0.02, width=THIN),
+                                box(0.16, 1.48, 0.12, 0.05, "#9aa3b0", radius=0.02, width=THIN)])
+    put(A, "boca", "boca", [line([(0.14, 1.6), (0.34, 1.61)], INK, 0.024)] + stitches((0.16, 1.6), (0.32, 1.61), 3))
+    put(A, "ceja", "ceja", [line([(0.0, 1.97), (0.34, 1.97)], INK, 0.05)])
+    put(A, "mochila", "mochila", [box(-0.3, 1.12, 0.24, 0.4, grad((-0.4, 1.3), (-0.15, 0.95), "#7a828e", "#3a3f48"),
+                                      radius=0.03),
+                                  box(-0.3, 1.22, 0.12, 0.06, "#e8c03a", radius=0.01, width=THIN),
+                                  line([(-0.3, 1.32), (-0.36, 1.5), (-0.28, 1.6)], "#e8c03a", 0.02)])
+    return A
+
+
+# --- the special skins: the transformed forms --------------------------------------------------
+def dracula_special():
+    A = dracula()
+    wing = lambda s: poly([(-0.05, 1.4), (-0.3 * s - 0.05, 1.86), (-0.7 * s - 0.05, 1.9), (-0.6 * s - 0.05, 1.64),
+                           (-0.86 * s - 0.05, 1.5), (-0.62 * s - 0.05, 1.3), (-0.7 * s - 0.05, 1.06),
+                           (-0.34 * s - 0.05, 1.14), (-0.1, 1.0)],
+                          grad((-0.7, 1.8), (-0.1, 1.1), "#3a1030", "#10040c"))
+    put(A, "mochila", "mochila", [wing(1.15), poly([(-0.08, 1.36), (-0.5, 1.72), (-0.56, 1.3), (-0.12, 1.06)],
+                                                   "#a0102a", outline=False),
+                                  line([(-0.06, 1.38), (-0.75, 1.88)], "#5a2040", 0.018),
+                                  line([(-0.06, 1.38), (-0.95, 1.5)], "#5a2040", 0.018),
+                                  line([(-0.06, 1.38), (-0.8, 1.06)], "#5a2040", 0.018)])
+    put(A, "cabeza", "cabeza", [ell(0.2, 1.84, 0.2, 0.12, "#ff305080", outline=False)], add=True)
+    put(A, "boca", "boca", [poly([(0.16, 1.64), (0.36, 1.64), (0.3, 1.55), (0.22, 1.55)], "#6a0a1a", width=0.018)]
+        + fangs(0.27, 1.63))
+    return A
+
+
+def werewolf_special():
+    F = "#5e4030"
+    A = werewolf()
+    put(A, "cabeza", "cabeza", [head_shape(F, rx=0.4, ry=0.37), ell(0.14, 1.62, 0.22, 0.1, "#b89070", outline=False)])
+    put(A, "pelo", "pelo", [poly([(-0.38, 1.6), (-0.6, 1.72), (-0.46, 1.86), (-0.62, 2.0), (-0.4, 2.1), (-0.24, 1.92),
+                                  (-0.3, 1.66)], shade(F, 0.7))])
+    put(A, "boca", "boca", [poly([(0.24, 1.6), (0.5, 1.64), (0.46, 1.52), (0.3, 1.5)], "#5a0a10", width=0.02)]
+        + fangs(0.36, 1.62) + fangs(0.4, 1.52))
+    put(A, "torso", "torso", [poly([(-0.24, 0.84), (0.28, 0.84), (0.32, 1.2), (0.22, 1.44), (0.0, 1.5), (-0.2, 1.44),
+                                    (-0.3, 1.2)], grad((-0.25, 1.1), (0.27, 1.1), shade(F, 0.8), F)),
+                              poly([(0.0, 1.3), (0.14, 1.1), (0.26, 1.3), (0.14, 1.2)], "#b89070", width=THIN),
+                              line([(-0.1, 1.0), (0.0, 0.92), (0.1, 1.0), (0.2, 0.92)], shade(F, 0.6), 0.018)])
+    claws = lambda x, y: [ell(x, y, 0.1, 0.07, grad((x, y + 0.07), (x, y - 0.07), F, shade(F, 0.8)))] + [
+        poly([(x + 0.06, y + 0.04 - 0.04 * i), (x + 0.18, y + 0.02 - 0.04 * i), (x + 0.07, y + 0.0 - 0.04 * i)],
+             "#f4f0e0", width=0.01) for i in range(3)]
+    put(A, "socaloManoDerecha", "manoAbierta", claws(GRIP[0] + 0.02, GRIP[1]))
+    put(A, "socaloManoIzquierda", "manoAbierta", [limb(ELBOW_L, HOLD_SHORT, 0.14, F)] +
+        claws(HOLD_SHORT[0] + 0.02, HOLD_SHORT[1]))
+    put(A, "brazoDerecho", "brazoDerecho", [limb(SHOULDER_R, ELBOW_R, 0.19, F)])
+    put(A, "antebrazoDerecho", "antebrazoDerecho", [limb(ELBOW_R, (GRIP[0] - 0.04, GRIP[1] + 0.005), 0.17, F)])
+    put(A, "brazoIzquierdo", "brazoIzquierdo", [limb(SHOULDER_L, ELBOW_L, 0.18, shade(F, 0.85))])
+    return A
+
+
+def skeleton_special():
+    R = "#1a1424"
+    A = skeleton()
+    # the reaper's hooded robe
+    put(A, "pelo", "pelo", [poly([(-0.4, 1.6), (-0.42, 1.95), (-0.24, 2.2), (0.06, 2.26), (0.32, 2.14), (0.44, 1.9),
+                                  (0.36, 2.02), (0.1, 2.1), (-0.16, 2.0), (-0.3, 1.7)],
+                                 grad((0, 2.26), (0, 1.6), "#3a3050", R))])
+    put(A, "torso", "torso", [poly([(-0.3, 0.5), (0.32, 0.5), (0.3, 1.2), (0.2, 1.46), (0.02, 1.52), (-0.2, 1.46),
+                                    (-0.3, 1.2)], grad((-0.3, 1.0), (0.3, 1.0), R, "#3a3050")),
+                              line([(0.0, 1.4), (0.04, 0.6)], "#0a0810", 0.02),
+                              box(0.02, 0.94, 0.5, 0.05, "#6a1a2a", radius=0.02, width=THIN)])
+    put(A, "cabeza", "cabeza", [ell(0.2, 1.84, 0.13, 0.07, "#6cf0ff60", outline=False)], add=True)
+    blade = [line([(-0.05, -0.1), (0.0, 1.5)], "#6e3f1a", 0.05),
+             poly([(0.0, 1.5), (0.5, 1.7), (0.9, 1.55), (1.1, 1.3), (0.8, 1.42), (0.4, 1.45), (0.02, 1.38)],
+                  grad((0, 1.7), (0, 1.3), "#e8eef6", "#7a8494")),
+             line([(0.06, 1.46), (0.8, 1.48)], "#ffffff", 0.014)]
+    A.append(att("socaloArmaDerecha", "Esqueleto/especial/guadaña", blade, space="weapon"))
+    return A
+
+
 def build():
     default = []
     thigh_b, shin_b, foot_b = leg_parts(True)
@@ -791,7 +1064,16 @@ def build():
         "bones": local_bones(),
         "slots": [dict({"name": n, "bone": b}, **({"attachment": a} if a else {})) for n, b, a in SLOTS],
         "skins": [{"name": "default", "attachments": default},
-                  {"name": "personaje inicial", "attachments": []}],
+                  {"name": "personaje inicial", "attachments": []},
+                  {"name": "zombie", "attachments": zombie()},
+                  {"name": "momia", "attachments": mummy()},
+                  {"name": "Drácula", "attachments": dracula()},
+                  {"name": "Drácula especial", "attachments": dracula_special()},
+                  {"name": "Hombre lobo", "attachments": werewolf()},
+                  {"name": "Hombre lobo especial", "attachments": werewolf_special()},
+                  {"name": "Esqueleto", "attachments": skeleton()},
+                  {"name": "Esqueleto especial", "attachments": skeleton_special()},
+                  {"name": "frankenstein", "attachments": frankenstein()}],
         "events": [{"name": "paso"}, {"name": "caida"}, {"name": "dropweapon"}, {"name": "grenadeThrow"},
                    {"name": "secondPistolShoot"}],
         "animations": animations(),
