@@ -122,7 +122,8 @@ TEST(GameRun, StoryLevelPlayedByTheBotReachesAResult) {
 // from it: experience, brains and the lifetime counters carry over.
 TEST(GameRun, RunResultsAreSavedAndCarryIntoTheNextLaunch) {
     gmtest::TempDir dir;
-    const std::string args = Base(dir) + " --autoplay --seconds 150";
+    // Long enough for the bot to die: an endless run always ends, within minutes.
+    const std::string args = Base(dir) + " --autoplay --seconds 900";
     e2e::Run one = e2e::Gravemire(args + " --seed 1");
     ASSERT_EQ(one.status, 0) << one.out;
     ASSERT_EQ(one.summary["result"], "died") << one.summary.dump();

@@ -195,8 +195,30 @@ TEST(GameScene, RunReportSaysHowTheStoryLevelEnded) {
         EXPECT_EQ(summary["story_level"], 2);
         game::SaveData* store = game::SaveData::Instance();
         EXPECT_EQ(store->GetStarsInLevel(1) > 0, win);
+        EXPECT_EQ(summary["stars"], store->GetStarsInLevel(1)) << "the report rates as the panel";
         EXPECT_EQ(store->Data().deaths, 1);
     }
+}
+
+// The shipped data against a fresh record (level-0 weapons): the bot, standing in for a
+// player, is still alive when the first horde has been cleared in most runs.
+TEST(GameScene, ALevelZeroPlayerOutlivesTheFirstHorde) {
+    const uint64_t seeds[] = {1, 2, 3, 4, 5, 6};
+    int outlived = 0;
+    for (uint64_t seed : seeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        GameSceneRig rig(Bot(), seed);
+        game::EnemySpawn* spawner = rig.spawner();
+        auto* player = dynamic_cast<game::PlayerBehaviour*>(rig.gc()->Player);
+        ASSERT_NE(player, nullptr);
+        for (int s = 0; s < 600 && spawner->stateIndex < 2 && !player->IsDead(); ++s)
+            rig.h.Seconds(0.5);
+        if (spawner->stateIndex >= 2 && !player->IsDead()) {
+            EXPECT_EQ(spawner->hordeNumber, 1) << "a horde came and went";
+            ++outlived;
+        }
+    }
+    EXPECT_GE(outlived, 5) << "of " << std::size(seeds);
 }
 
 // The game-over panel's continue starts the game scene again (there are no menus yet): a new

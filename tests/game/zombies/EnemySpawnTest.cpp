@@ -194,6 +194,14 @@ TEST(EnemySpawnPhases, StoryDelaysFollowTheDifficultyCurveAndLateLevelsBringBigZ
         st.progress = 0.5f;
         st.storyLevel = 3;
     };
+    // The test's own curve and delays, so that tuning the shipped ones leaves it standing.
+    o.tuneSpawner = [](SpawnerData& d) {
+        d.DifficultyInStory.keys = {{0, 0}, {0.5f, 0.4f}, {1, 1}};
+        d.StorySpawnMin = 2.6f;
+        d.StorySpawnMax = 1.2f;
+        d.StorySpawnHordeMin = 1.3f;
+        d.StorySpawnHordeMax = 0.55f;
+    };
     Street s(o);
     // Curve [[0,0],[0.5,0.4],[1,1]]: difficulty 0.4 at half the map.
     EXPECT_NEAR(s.spawner->SpawnDelay, 2.6f + (1.2f - 2.6f) * 0.4f, 1e-5f);
