@@ -34,6 +34,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     invokes_.reserve(512);
     dueScratch_.reserve(512);
     routines_.reserve(256);
+    for (HookList& l : hookLists_) {
+        l.live.reserve(2048);
+        l.added.reserve(512);
+        l.scratch.reserve(2048);
+    }
     prefs_ = std::make_unique<PreferenceStore>(config_.dataDir / "prefs.json");
 }
 
@@ -108,7 +113,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-7 >= fixed && steps < time_.maxFixedStepsPerFrame) {
         time_.inFixedStep = true;
         time_.deltaTime = fixed; // as the engine reports inside FixedUpdate
-        RunComponentHook(&Component::FixedUpdate);
+        RunComponentHook(HookFixedUpdate, &Component::FixedUpdate);
         for (auto& mod : modules_)
             mod->OnFixedStep(fixed);
         time_.inFixedStep = false;
@@ -141,34 +146,130 @@ void Engine::RunStarts() {
             if (!c->enabledCalled_)
                 continue; // queued again at its next OnEnable
             c->started_ = true;
+            OnComponentLive(c);
             c->Start();
         }
         startScratch_.clear();
     }
 }
 
-void Engine::RunComponentHook(void (Component::*hook)()) {
-    // Snapshot sizes: objects and components made by a hook wait for the next pass.
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = objects_[i];
-        if (!o || o->pendingDestroy_)
+bool Engine::Walkable(const Component* c) {
+    return c->enabledCalled_ && c->started_ && !c->object_->pendingDestroy_;
+}
+
+void Engine::OnComponentLive(Component* c) {
+    const uint8_t missing = c->hooks_ & ~c->listed_;
+    if (!missing || !Walkable(c))
+        return;
+    for (int i = 0; i < kHookCount; ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        if (!(missing & bit))
             continue;
-        const size_t m = o->components_.size();
-        for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->enabledCalled_ && c->started_)
-                (c->*hook)();
-        }
+        HookList& l = hookLists_[i];
+        HookEntry e{c->order_, c};
+        auto at = std::upper_bound(l.added.begin(), l.added.end(), e.order,
+                                   [](uint64_t o, const HookEntry& x) { return o < x.order; });
+        l.added.insert(at, e);
+        ++l.addedVersion;
+        c->listed_ |= bit;
     }
 }
 
+void Engine::OnComponentUnlisted(Component* c) {
+    for (int i = 0; i < kHookCount; ++i)
+        if (c->listed_ & (1u << i))
+            hookLists_[i].stale = true;
+}
+
+size_t Engine::hookListSize(HookBit hook) const {
+    const HookList& l = hookLists_[HookIndex(hook)];
+    size_t n = 0;
+    for (const HookEntry& e : l.live)
+        n += e.c && Walkable(e.c) ? 1 : 0;
+    for (const HookEntry& e : l.added)
+        n += e.c && Walkable(e.c) ? 1 : 0;
+    return n;
+}
+
+void Engine::SettleHookList(HookList& l, uint8_t bit) {
+    if (l.added.empty() && !l.stale)
+        return;
+    // Merge of two sorted lists, dropping what is no longer walkable (it is listed again when
+    // it becomes so).
+    l.scratch.clear();
+    size_t i = 0, k = 0;
+    while (i < l.live.size() || k < l.added.size()) {
+        const HookEntry& e =
+            (k >= l.added.size() || (i < l.live.size() && l.live[i].order < l.added[k].order))
+                ? l.live[i++]
+                : l.added[k++];
+        if (!e.c)
+            continue;
+        if (Walkable(e.c))
+            l.scratch.push_back(e);
+        else
+            e.c->listed_ &= static_cast<uint8_t>(~bit);
+    }
+    l.live.swap(l.scratch);
+    l.added.clear();
+    l.stale = false;
+}
+
+void Engine::PurgeDestroyedFromHookLists() {
+    // Before the components are freed; safe inside a walk (entries are cleared, not moved).
+    purgeHookLists_ = false;
+    for (HookList& l : hookLists_) {
+        for (HookEntry& e : l.live)
+            if (e.c && e.c->destroyed_)
+                e.c = nullptr;
+        for (HookEntry& e : l.added)
+            if (e.c && e.c->destroyed_)
+                e.c = nullptr;
+        l.stale = true;
+    }
+}
+
+void Engine::RunComponentHook(HookBit bit, void (Component::*hook)()) {
+    HookList& l = hookLists_[HookIndex(bit)];
+    if (walking_ == 0)
+        SettleHookList(l, bit);
+    ++walking_;
+    // Objects made by a hook wait for the next walk: their ids, hence orders, come after this.
+    const uint64_t end = nextObjectId_ << 16;
+    uint32_t seen = l.addedVersion;
+    size_t i = 0, k = 0;
+    uint64_t last = 0;
+    for (;;) {
+        if (seen != l.addedVersion) {
+            // Listed during the walk: those later than the last visited are visited in turn.
+            seen = l.addedVersion;
+            k = static_cast<size_t>(
+                std::upper_bound(l.added.begin(), l.added.end(), last,
+                                 [](uint64_t o, const HookEntry& x) { return o < x.order; }) -
+                l.added.begin());
+        }
+        HookEntry e;
+        if (i < l.live.size() && (k >= l.added.size() || l.live[i].order < l.added[k].order))
+            e = l.live[i++];
+        else if (k < l.added.size())
+            e = l.added[k++];
+        else
+            break;
+        if (e.order >= end)
+            break;
+        last = e.order;
+        if (e.c && Walkable(e.c))
+            (e.c->*hook)();
+    }
+    --walking_;
+}
+
 void Engine::RunUpdates() {
-    RunComponentHook(&Component::Update);
+    RunComponentHook(HookUpdate, &Component::Update);
 }
 
 void Engine::RunLateUpdates() {
-    RunComponentHook(&Component::LateUpdate);
+    RunComponentHook(HookLateUpdate, &Component::LateUpdate);
 }
 
 // ---------------------------------------------------------------- objects
@@ -230,6 +331,8 @@ void Engine::DestroyNow(GameObject* obj) {
         obj->DeactivateTree();
     // 2. OnDestroy over the tree, parents first; nothing is freed yet.
     RunDestroyHooks(obj);
+    if (purgeHookLists_)
+        PurgeDestroyedFromHookLists();
     // 3. Detach and free, children first.
     if (Transform* p = obj->transform_.parent_) {
         auto& ch = p->children_;
@@ -245,6 +348,8 @@ void Engine::RunDestroyHooks(GameObject* obj) {
         if (c->destroyed_)
             continue;
         c->destroyed_ = true;
+        if (c->listed_)
+            purgeHookLists_ = true;
         if (c->awoken_)
             c->OnDestroy();
         CancelInvokes(c, {}, true);

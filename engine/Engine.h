@@ -17,6 +17,12 @@
 //  10. deferred destruction (OnDisable, OnDestroy)
 //  11. a pending scene change (unload notification, non-persistent objects destroyed, the new
 //      scene built, load notification)
+//
+// The FixedUpdate, Update and LateUpdate walks visit, in object creation order and then the
+// order components were added, every started component that is enabled on an active object
+// not pending destruction and whose class overrides that hook. A component that becomes so
+// during a walk is visited in that walk when it comes later in the order; one that stops
+// being so is not visited; objects created during a walk wait for the next one.
 #include "engine/Event.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -177,6 +183,12 @@ public:
     void Register(GameObject* obj);
     void QueueStart(Component* c);
     void OnComponentDeactivated(Component* c); // object deactivated: its routines stop
+    // The component may have become walkable (enabled, or started): listed for its hooks.
+    void OnComponentLive(Component* c);
+    // The component stopped being walkable; its list entries go at the next settle.
+    void OnComponentUnlisted(Component* c);
+    // Components on the FixedUpdate, Update and LateUpdate walk lists (tests and benchmarks).
+    size_t hookListSize(HookBit hook) const;
     void AddInvoke(Component* owner, std::string_view name, float delay, float repeat,
                    Component::Call fn);
     void CancelInvokes(const Component* owner, std::string_view name, bool all);
@@ -206,10 +218,32 @@ private:
         bool alive = false;
     };
 
+    // Kept sorted by Component::order_; additions wait in `added` (also sorted) while a walk
+    // runs, and are merged, with the entries that stopped being walkable dropped, before the
+    // next walk.
+    struct HookEntry {
+        uint64_t order;
+        Component* c;
+    };
+    struct HookList {
+        std::vector<HookEntry> live;
+        std::vector<HookEntry> added;
+        std::vector<HookEntry> scratch;
+        uint32_t addedVersion = 0;
+        bool stale = false; // live holds entries that may no longer be walkable
+    };
+    static constexpr int kHookCount = 3;
+    static int HookIndex(HookBit hook) {
+        return hook == HookFixedUpdate ? 0 : hook == HookUpdate ? 1 : 2;
+    }
+    static bool Walkable(const Component* c);
+    void SettleHookList(HookList& list, uint8_t bit);
+    void PurgeDestroyedFromHookLists();
+
     void RunFixedSteps();
     void RunStarts();
-    // Calls hook on every started, enabled and active component, in object order.
-    void RunComponentHook(void (Component::*hook)());
+    // Calls hook on every walkable component of its list, in order (see the top of the file).
+    void RunComponentHook(HookBit bit, void (Component::*hook)());
     void RunUpdates();
     void RunInvokes();
     void RunRoutines(bool endOfFrame);
@@ -241,6 +275,9 @@ private:
     int buildDepth_ = 0;
     uint64_t nextObjectId_ = 1;
     bool objectsDirty_ = false;
+    HookList hookLists_[kHookCount];
+    int walking_ = 0;
+    bool purgeHookLists_ = false; // a destroyed component was listed
 
     std::vector<Invocation> invokes_;
     std::vector<uint32_t> dueScratch_;

@@ -146,12 +146,14 @@ void Component::SetEnabled(bool e) {
     if (e) {
         if (!enabledCalled_) {
             enabledCalled_ = true;
+            object_->engine().OnComponentLive(this);
             OnEnable();
             if (!started_)
                 object_->engine().QueueStart(this);
         }
     } else if (enabledCalled_) {
         enabledCalled_ = false;
+        object_->engine().OnComponentUnlisted(this);
         OnDisable();
     }
 }
@@ -226,6 +228,7 @@ void GameObject::DontDestroyOnLoad() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->order_ = (id_ << 16) | std::min<uint64_t>(components_.size(), 0xffff);
     components_.push_back(std::move(c));
     if (engine_->building()) {
         engine_->QueueBuilt(this);
@@ -244,6 +247,7 @@ void GameObject::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        engine_->OnComponentLive(c);
         c->OnEnable();
         if (!c->started_)
             engine_->QueueStart(c);
@@ -279,6 +283,7 @@ void GameObject::DeactivateTree() {
         Component* c = components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            engine_->OnComponentUnlisted(c);
             c->OnDisable();
         }
         engine_->OnComponentDeactivated(c);

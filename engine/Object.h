@@ -26,6 +26,9 @@
 
 namespace engine {
 
+// The per-frame hooks the engine keeps walk lists for (bits of Component's hook mask).
+enum HookBit : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4 };
+
 class Engine;
 class GameObject;
 class Collider;
@@ -146,6 +149,9 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* object_ = nullptr;
+    uint64_t order_ = 0; // (object id, index on the object): the hooks' walking order
+    uint8_t hooks_ = 0;  // HookBits of the per-frame hooks the class overrides
+    uint8_t listed_ = 0; // HookBits of the engine's walk lists that hold it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -182,8 +188,27 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->hooks_ = HooksOf<T>();
         Attach(std::move(c));
         return raw;
+    }
+    // The per-frame hooks T overrides: only those put it on the engine's walk lists. A hook
+    // that cannot be named from here (private, overloaded) counts as overridden.
+    template <class T> static constexpr uint8_t HooksOf() {
+        uint8_t m = 0;
+        if constexpr (!requires { &T::FixedUpdate; })
+            m |= HookFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            m |= HookFixedUpdate;
+        if constexpr (!requires { &T::Update; })
+            m |= HookUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            m |= HookUpdate;
+        if constexpr (!requires { &T::LateUpdate; })
+            m |= HookLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            m |= HookLateUpdate;
+        return m;
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)

@@ -163,6 +163,8 @@ int RunReport::kills() const {
 
 void RunReport::Start() {
     deadSeen_.reserve(256);
+    childIds_.reserve(256);
+    childAis_.reserve(256);
     if (!controller)
         controller = game::GameController::Get();
     if (game::SaveData* store = game::SaveData::Instance(); store && store->HasData())
@@ -186,10 +188,18 @@ void RunReport::LateUpdate() {
     }
     Transform* t = spawner->transform();
     const auto n = static_cast<size_t>(t->childCount());
-    if (deadSeen_.size() < n)
+    if (deadSeen_.size() < n) {
         deadSeen_.resize(n, 0);
+        childIds_.resize(n, 0);
+        childAis_.resize(n, nullptr);
+    }
     for (size_t i = 0; i < n; ++i) {
-        auto* ai = t->GetChild(static_cast<int>(i))->gameObject()->GetComponent<game::EnemyAI>();
+        GameObject* child = t->GetChild(static_cast<int>(i))->gameObject();
+        if (childIds_[i] != child->id()) {
+            childIds_[i] = child->id();
+            childAis_[i] = child->GetComponent<game::EnemyAI>();
+        }
+        game::EnemyAI* ai = childAis_[i];
         if (!ai)
             continue;
         const bool dead = ai->isDead();

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace game {
+class EnemyAI;
 class EnemySpawn;
 class GameController;
 } // namespace game
@@ -74,6 +75,10 @@ private:
     // Per child of the spawner: its death is counted.
     std::vector<uint8_t> deadSeen_;
     bool bossSeen_ = false;
+    // The spawner's children as last seen (by object id) and their behaviours, so the lookup
+    // runs only when a child is new or moved.
+    std::vector<uint64_t> childIds_;
+    std::vector<game::EnemyAI*> childAis_;
 };
 
 } // namespace scenes
