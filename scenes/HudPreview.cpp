@@ -306,7 +306,7 @@ public:
             streak_ = 0;
         }
         hurtTimer_ -= dt;
-        if (hurtTimer_ <= 0) {
+        if (hurtTimer_ <= 0 && !holdLowHealth_) {
             hurtTimer_ = 2.7f;
             player->TakeDamage({}, 8, WeaponTypes::ZombieAttack);
             if (player->hp < 34)
@@ -363,7 +363,7 @@ private:
 
     void Keys() {
         const Input& in = engine().input();
-        static constexpr std::array<std::pair<Key, const char*>, 9> keys = {{
+        static constexpr std::array<std::pair<Key, const char*>, 10> keys = {{
             {Key::Num1, "continue"},
             {Key::Num2, "pause"},
             {Key::Num3, "story1"},
@@ -373,6 +373,7 @@ private:
             {Key::Num7, "endless"},
             {Key::Num8, "sound"},
             {Key::Num9, "coins"},
+            {Key::Num0, "lowhealth"},
         }};
         for (auto& [key, name] : keys)
             if (in.GetKeyDown(key))
@@ -413,17 +414,24 @@ private:
             GameOver(GameTypes::Story, false, 23, 9, 0);
         } else if (name == "endless") {
             GameOver(GameTypes::Endless, false, 137, 41, 0);
+        } else if (name == "lowhealth") {
+            // Held at a sliver of health: the warning throbs until the key comes again.
+            holdLowHealth_ = !holdLowHealth_;
+            if (holdLowHealth_)
+                player->TakeDamage({}, player->hp - 15, WeaponTypes::ZombieAttack);
+            else
+                player->Heal(player->maxHp);
         } else if (name == "coins") {
             hud.controller->CollectCoinsPanel->SetCoins(41);
             hud.controller->CollectCoinsPanel->Show();
         } else {
             Log::Warning("HudPreview: no popup \"%.*s\" (continue, pause, sound, story1, story2, "
-                         "story3, storylose, endless, coins)",
+                         "story3, storylose, endless, coins, lowhealth)",
                          static_cast<int>(name.size()), name.data());
         }
     }
 
-    bool started_ = false, caseInReach_ = false;
+    bool started_ = false, caseInReach_ = false, holdLowHealth_ = false;
     int kills_ = 0;
     float clock_ = 0, streak_ = 0, killTimer_ = 0.3f, hurtTimer_ = 1.5f, caseTimer_ = 2.0f;
     float bossHealth_ = 1;

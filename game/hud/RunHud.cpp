@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widgets.h"
 #include "game/hud/AmmoCounter.h"
@@ -15,6 +16,7 @@
 #include "game/hud/HealthBar.h"
 #include "game/hud/HudAnimators.h"
 #include "game/hud/HudWidgets.h"
+#include "game/hud/LowHealthWarning.h"
 #include "game/hud/UIButtonEvents.h"
 #include "game/hud/UIController.h"
 #include "game/popups/CollectCoinsPopupController.h"
@@ -57,6 +59,50 @@ Text* Label(Engine& e, Transform* parent, std::string name, Anchor anchor, Vecto
 }
 
 // ------------------------------------------------------------------ in-run widgets
+
+// A frame over the whole canvas, opaque at the screen's edge and clear a little way in (the
+// colour and alpha come from the image).
+std::shared_ptr<const ShapeMesh> EdgeFrameMesh() {
+    static const std::shared_ptr<const ShapeMesh> mesh = [] {
+        auto m = std::make_shared<ShapeMesh>();
+        const float in = 0.16f;
+        const Vector2 outer[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Vector2 inner[4] = {
+            {in * 0.6f, in}, {1 - in * 0.6f, in}, {1 - in * 0.6f, 1 - in}, {in * 0.6f, 1 - in}};
+        for (int i = 0; i < 4; ++i) {
+            m->positions.push_back(outer[i]);
+            m->colors.push_back(Color::white());
+        }
+        for (int i = 0; i < 4; ++i) {
+            m->positions.push_back(inner[i]);
+            m->colors.push_back(Color(1, 1, 1, 0));
+        }
+        for (uint32_t i = 0; i < 4; ++i) {
+            const uint32_t j = (i + 1) % 4;
+            m->indices.insert(m->indices.end(), {i, j, 4 + j, i, 4 + j, 4 + i});
+        }
+        return m;
+    }();
+    return mesh;
+}
+
+void BuildLowHealthWarning(Engine& e, Transform* canvas, Transform* ui, RunHud& hud) {
+    Image* edge = CreateImage(e, canvas, "LowHealthEdge", Anchor::Stretch, {}, {0, 0},
+                              Palette::Blood.WithAlpha(0));
+    edge->shape = ImageShape::Sprite;
+    edge->sprite = Sprite::FromMesh(EdgeFrameMesh());
+    edge->raycastTarget = false;
+    edge->gameObject()->SetActive(false);
+    // Under the HUD's widgets: GameUI goes after it.
+    ui->SetParent(nullptr, false);
+    ui->SetParent(canvas, false);
+    auto* warning = ui->gameObject()->AddComponent<LowHealthWarning>();
+    warning->edge = edge;
+    if (Transform* life = ui->Find("LifeBar"))
+        warning->bar = life;
+    warning->barFill = hud.lifeBar ? hud.lifeBar->image : nullptr;
+    hud.lowHealth = warning;
+}
 
 void BuildTopLeft(Engine& e, Transform* ui, RunHud& hud) {
     // Life: a heart over the left end of a thick bar (the run controller's healthBar).
@@ -531,6 +577,7 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     hud.gameUI = gameUI->gameObject();
     Transform* ui = gameUI->transform();
     BuildTopLeft(e, ui, hud);
+    BuildLowHealthWarning(e, root->transform(), ui, hud);
     BuildTopCentre(e, ui, hud, c);
     BuildTopRight(e, ui, hud, c);
     BuildControls(e, ui, hud, c);

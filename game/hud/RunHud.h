@@ -36,6 +36,7 @@ class saveSoundSettings;
 namespace game::hud {
 
 class FillImage;
+class LowHealthWarning;
 
 struct RunHudOptions {
     // Canvas drawing order (above the world, below overlays such as adverts).
@@ -59,6 +60,8 @@ struct RunHud {
     // The pick-up button's object: the player's PickButton goes here.
     engine::GameObject* pickupButton = nullptr;
     FillImage* lifeBar = nullptr;
+    // The low-health warning (life bar throb, red screen edge, heartbeat) on GameUI.
+    LowHealthWarning* lowHealth = nullptr;
     // The boss bar's fill (the boss's health bar script drives it).
     engine::ui::Image* bossFill = nullptr;
     Counter* brains = nullptr;

@@ -2,15 +2,18 @@
 // run, the horde announcement, the player in a crowd, the low-health warning, the on-screen
 // controls and the safe area, measured on the laid-out screen at a 16:9 and a 20:9 size.
 #include "engine/Input.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
 #include "game/hud/ComboScript.h"
+#include "game/hud/LowHealthWarning.h"
 #include "game/hud/UIController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/popups/CollectCoinsPopupController.h"
@@ -254,4 +257,75 @@ TEST(RunScreen, ThePlayerIsDrawnAsOneGroupAboveAZombieTouchingIt) {
                                    << ", order " << zombieTop.order << ")";
     }
     EXPECT_TRUE(sawMarker);
+}
+
+namespace {
+
+// Sources of the scene now playing the heartbeat.
+int HeartbeatsPlaying(engine::Engine& e) {
+    int n = 0;
+    for (engine::GameObject* o : e.objects()) {
+        if (!o || o->destroyed())
+            continue;
+        for (int i = 0; i < o->componentCount(); ++i)
+            if (auto* a = dynamic_cast<engine::AudioSource*>(o->componentAt(i)))
+                if (a->isPlaying() && a->clip() && a->clip()->name() == "Heartbeat")
+                    ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(RunScreen, LowHealthThrobsTintsTheEdgeAndBeatsUntilHealed) {
+    RunScreen s;
+    // No zombie comes to change the health the test sets.
+    game::EnemySpawn::Get()->SetEnabled(false);
+    auto* warning = s.h->FindObjectOfType<game::hud::LowHealthWarning>();
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(warning->edge, nullptr);
+    ASSERT_NE(warning->barFill, nullptr);
+    game::IRunPlayer* player = s.gc()->Player;
+    const engine::Color calmFill = warning->barFill->color;
+    struct Step {
+        float health; // set through damage or healing
+        bool warned;
+    };
+    // player.json's NearDeathValue is 25: at it and under it the warning is on.
+    const Step steps[] = {{100, false}, {30, false}, {25, true},  {8, true},
+                          {60, false},  {12, true},  {100, false}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "health " << st.health);
+        const float now = player->health();
+        if (st.health < now)
+            player->TakeDamage({}, now - st.health, game::WeaponTypes::ZombieAttack);
+        else if (st.health > now)
+            player->Heal(st.health - now);
+        // Past the hit's invulnerability and a beat or two.
+        s.h.Seconds(1.5);
+        ASSERT_NEAR(player->health(), st.health, 0.01f);
+        EXPECT_EQ(warning->active(), st.warned);
+        EXPECT_EQ(warning->edge->gameObject()->activeInHierarchy(), st.warned);
+        EXPECT_EQ(HeartbeatsPlaying(s.h.engine()), st.warned ? 1 : 0);
+        if (st.warned) {
+            // It throbs: over a beat the edge and the bar change.
+            float lo = 1, hi = 0, scaleHi = 0;
+            for (int f = 0; f < 45; ++f) {
+                s.h.Frame();
+                lo = std::min(lo, warning->edge->color.a);
+                hi = std::max(hi, warning->edge->color.a);
+                scaleHi = std::max(scaleHi, warning->bar->localScale().x);
+            }
+            EXPECT_GT(hi - lo, 0.2f);
+            EXPECT_GT(scaleHi, 1.03f);
+        } else {
+            EXPECT_EQ(warning->barFill->color, calmFill);
+            EXPECT_EQ(warning->bar->localScale().x, 1.0f);
+        }
+    }
+    // Dead, the warning ends with the run.
+    player->TakeDamage({}, 1000, game::WeaponTypes::ZombieAttack);
+    s.h.Seconds(0.5);
+    EXPECT_FALSE(warning->active());
+    EXPECT_EQ(HeartbeatsPlaying(s.h.engine()), 0);
 }
