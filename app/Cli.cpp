@@ -50,6 +50,10 @@ const char* UsageText() {
            "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
            "  --character NAME    play as human, zombie, mummy, vampire, werewolf, skeleton or\n"
            "                      frankenstein (selected and saved like a menu pick)\n"
+           "  --record FILE       write the run to a replay file (window: also replays/last.gmr)\n"
+           "  --replay FILE       play a replay back headless and check its state hashes\n"
+           "                      (exit 3 when it diverges); --window: watch it at real speed\n"
+           "  --input FILE        scripted input for a headless run (lines: SECONDS EVENT ...)\n"
            "  --help, --version\n";
 }
 
@@ -129,10 +133,27 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--popup") {
             if (!value(o.popup) || o.popup.empty())
                 return fail("--popup needs a popup name");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty())
+                return fail("--record needs a file name for the replay");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty())
+                return fail("--replay needs a replay file");
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--input") {
+            if (!value(o.input) || o.input.empty())
+                return fail("--input needs an input script file");
         } else {
             return fail("unknown flag " + a + " (see --help for the accepted flags)");
         }
     }
+    if (!o.record.empty() && !o.replay.empty())
+        return fail("--record and --replay cannot be used together");
+    if (o.window && o.replay.empty())
+        return fail("--window goes with --replay FILE");
+    if (!o.replay.empty() && !o.input.empty())
+        return fail("--input cannot be used with --replay (the replay holds its input)");
     return {};
 }
 

@@ -22,6 +22,10 @@ struct Options {
     int level = -1;                 // story level, 1-based as shown on the map
     std::string popup;              // a popup the first scene opens at start
     int character = -1;             // --character: a CharacterType value, -1 keeps the saved one
+    std::string record;             // --record FILE: write the run as a replay
+    std::string replay;             // --replay FILE: play a replay back and check it
+    bool window = false;            // --window: show a replay in the window at real speed
+    std::string input;              // --input FILE: scripted input for a headless run
 };
 
 struct ParseResult {

@@ -1,6 +1,8 @@
 // gravemire: the game. A window when there is a display; --headless (or no display) runs
 // without one for a number of game seconds and prints a JSON summary as the last line.
 #include "app/Cli.h"
+#include "app/replay/InputScript.h"
+#include "app/replay/ReplaySession.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -136,6 +138,19 @@ int main(int argc, char** argv) {
     if (std::string bad = CheckLaunch(o); !bad.empty())
         return Fail(2, bad);
 
+    app::ReplaySession replay;
+    if (!o.replay.empty()) {
+        std::string rerr;
+        if (!replay.OpenReplay(o, &rerr))
+            return Fail(1, rerr);
+    }
+    std::vector<platform::ScriptedInput> script;
+    if (!o.input.empty()) {
+        std::string serr;
+        if (!app::replay::LoadInputScript(o.input, script, &serr))
+            return Fail(2, serr);
+    }
+
     fs::path dataDir = engine::Files::ResolveDataDir(o.dataDir);
     std::string err;
     if (!engine::Files::EnsureWritableDir(dataDir, &err))
@@ -180,6 +195,11 @@ int main(int argc, char** argv) {
             names += (names.empty() ? "" : ", ") + n;
         return Fail(2, "unknown scene \"" + scene + "\" (accepted: " + names + ")");
     }
+    {
+        std::string rerr;
+        if (!replay.BeforeSceneLoad(e, o, scene, !headless, &rerr))
+            return Fail(1, rerr);
+    }
     try {
         e.LoadSceneNow(scene);
     } catch (const std::exception& ex) {
@@ -195,25 +215,43 @@ int main(int argc, char** argv) {
         render->SetBackend(backend.get());
         engine::Log::Info("Renderer: %s", backend->name());
         auto* audio = e.GetModule<engine::AudioModule>();
-        if (!audio->AttachDevice(std::make_unique<platform::SdlAudioDevice>()))
+        // A recorded or replayed run mixes on the frame clock (what the game hears of its
+        // sounds must not hang on the audio thread); the device only plays the result.
+        platform::SdlQueuedAudio queued;
+        if (replay.active() ? !queued.Start(*audio)
+                            : !audio->AttachDevice(std::make_unique<platform::SdlAudioDevice>()))
             engine::Log::Warning("No audio device; playing silently");
         double limit = o.seconds;
         auto w0 = std::chrono::steady_clock::now();
         bool stopped = false;
         while (!e.quitRequested()) {
-            if (!window.PollEvents(e))
+            if (!window.PollEvents(e, !replay.replaying()))
                 break;
-            if (!GuardedFrame(e, [&] { e.Frame(window.FrameDelta()); })) {
+            float dt = window.FrameDelta();
+            if (replay.replaying() && !replay.NextFrame(e, dt))
+                break;
+            replay.BeforeFrame(e, dt, window.delivered());
+            if (!GuardedFrame(e, [&] { e.Frame(dt); })) {
                 stopped = true;
                 break;
             }
-            window.Pace(e);
+            if (int rc = replay.AfterFrame(e)) {
+                queued.Stop(*audio);
+                return rc;
+            }
+            if (replay.replaying())
+                replay.PaceReplay(dt);
+            else
+                window.Pace(e);
             if (limit > 0 && e.time().unscaledTime >= limit)
                 break;
         }
+        // A recording keeps the frame that failed, so its replay fails the same way.
+        int replayExit = replay.Finish(e);
         if (stopped) {
             render->SetBackend(nullptr);
             audio->DetachDevice();
+            queued.Stop(*audio);
             return 1;
         }
         double wallWindow =
@@ -226,19 +264,38 @@ int main(int argc, char** argv) {
         e.prefs().Save();
         render->SetBackend(nullptr);
         audio->DetachDevice();
-        return 0;
+        queued.Stop(*audio);
+        return replayExit;
     }
 
     e.SetScreenSize({o.width, o.height});
     platform::HeadlessPlatform hp(e);
+    hp.SetScript(std::move(script));
     double seconds = o.seconds > 0 ? o.seconds : kDefaultHeadlessSeconds;
     auto frames =
         static_cast<long long>(std::ceil(seconds / platform::HeadlessPlatform::FrameStep - 1e-6));
     auto t0 = std::chrono::steady_clock::now();
-    for (long long i = 0; i < frames && !e.quitRequested(); ++i)
-        if (!GuardedFrame(e, [&] { hp.Frame(); }))
-            return 1;
+    if (replay.replaying()) {
+        float dt = 0;
+        while (replay.NextFrame(e, dt)) {
+            if (!GuardedFrame(e, [&] { e.Frame(dt); }))
+                return 1;
+            if (int rc = replay.AfterFrame(e))
+                return rc;
+        }
+    } else {
+        for (long long i = 0; i < frames && !e.quitRequested(); ++i) {
+            hp.Deliver();
+            replay.BeforeFrame(e, platform::HeadlessPlatform::FrameStep, hp.delivered());
+            if (!GuardedFrame(e, [&] { hp.Advance(); })) {
+                replay.Finish(e);
+                return 1;
+            }
+            replay.AfterFrame(e);
+        }
+    }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    int replayExit = replay.Finish(e);
     if (!o.screenshot.empty()) {
         std::string serr;
         if (!platform::WriteScreenshot(e, o.screenshot, o.width, o.height, &serr))
@@ -246,5 +303,5 @@ int main(int argc, char** argv) {
     }
     e.prefs().Save();
     std::cout << Summary(e, o, wall).dump() << std::endl;
-    return 0;
+    return replayExit;
 }

@@ -861,4 +861,27 @@ uint64_t Engine::StateHash() const {
     return h.value();
 }
 
+Engine::StateParts Engine::StateHashParts() const {
+    Hasher objects, positions, counters;
+    StateParts parts;
+    for (GameObject* o : objects_) {
+        if (!o || o->pendingDestroy_)
+            continue;
+        ++parts.objectCount;
+        objects.Str(o->name_);
+        objects.Bool(o->activeSelf_);
+        objects.I32(static_cast<int32_t>(o->components_.size()));
+        Vector3 p = o->transform_.position();
+        positions.F32(p.x);
+        positions.F32(p.y);
+        positions.F32(o->transform_.rotation());
+        for (auto& c : o->components_)
+            c->HashState(counters);
+    }
+    parts.objects = objects.value();
+    parts.positions = positions.value();
+    parts.counters = counters.value();
+    return parts;
+}
+
 } // namespace engine

@@ -178,6 +178,14 @@ public:
 
     // Hash of the scene's object state (names, activity, transforms, components' HashState).
     uint64_t StateHash() const;
+    // The same state in three parts, so a replay can say which one went wrong first.
+    struct StateParts {
+        uint64_t objects = 0;   // names, activity, component counts
+        uint64_t positions = 0; // positions and rotations
+        uint64_t counters = 0;  // the components' HashState
+        int64_t objectCount = 0;
+    };
+    StateParts StateHashParts() const;
 
     // --- used by Component / GameObject; not for game code ---
     void Register(GameObject* obj);

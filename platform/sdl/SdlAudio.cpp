@@ -62,4 +62,45 @@ void SdlAudioDevice::Stop() {
     mixer_ = nullptr;
 }
 
+SdlQueuedAudio::~SdlQueuedAudio() {
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
+    if (subsystem_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlQueuedAudio::Start(engine::AudioModule& audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    subsystem_ = true;
+    SDL_AudioSpec want{};
+    want.freq = engine::Mixer::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = engine::Mixer::kChannels;
+    want.samples = 1024;
+    want.callback = nullptr; // queued
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0)
+        return false;
+    audio.SetHeadlessSink(engine::AudioModule::Sink([this](const float* s, int n) { Push(s, n); }));
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlQueuedAudio::Stop(engine::AudioModule& audio) {
+    if (device_ == 0)
+        return;
+    audio.SetHeadlessSink({});
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+void SdlQueuedAudio::Push(const float* stereo, int frames) {
+    const Uint32 bytes = static_cast<Uint32>(frames) * sizeof(float) * engine::Mixer::kChannels;
+    // Frames that come faster than real time (a long stall caught up) are dropped, not queued.
+    const Uint32 maxQueued = engine::Mixer::kSampleRate / 5 * sizeof(float) * 2;
+    if (SDL_GetQueuedAudioSize(device_) < maxQueued)
+        SDL_QueueAudio(device_, stereo, bytes);
+}
+
 } // namespace platform

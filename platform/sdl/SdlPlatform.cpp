@@ -113,7 +113,9 @@ bool MapPadButton(Uint8 b, engine::PadButton& out) {
 }
 } // namespace
 
-SdlPlatform::SdlPlatform() = default;
+SdlPlatform::SdlPlatform() {
+    delivered_.reserve(256);
+}
 
 SdlPlatform::~SdlPlatform() {
     if (window_)
@@ -145,12 +147,29 @@ void SdlPlatform::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool SdlPlatform::PollEvents(engine::Engine& e) {
-    engine::Input& in = e.input();
-    in.BeginFrame();
+void SdlPlatform::Deliver(engine::Engine& e, const engine::InputEvent& ev) {
+    if (!deliverInput_)
+        return;
+    delivered_.push_back(ev);
+    engine::ApplyInputEvent(e, ev);
+}
+
+bool SdlPlatform::PollEvents(engine::Engine& e, bool deliverInput) {
+    using engine::InputEvent;
+    using engine::InputEventType;
+    deliverInput_ = deliverInput;
+    delivered_.clear();
+    if (deliverInput)
+        e.input().BeginFrame();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    e.SetScreenSize({w, h});
+    if (w != deliveredW_ || h != deliveredH_) {
+        Deliver(e, InputEvent::MakeScreen(w, h));
+        if (deliverInput) {
+            deliveredW_ = w;
+            deliveredH_ = h;
+        }
+    }
     bool open = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -172,28 +191,32 @@ bool SdlPlatform::PollEvents(engine::Engine& e) {
             if (ev.key.repeat)
                 break;
             Key k = MapScancode(ev.key.keysym.scancode);
-            if (down && keyHook_)
+            if (down && keyHook_ && deliverInput)
                 keyHook_(k, keyHookUser_);
-            in.SetKey(k, down);
+            if (k != Key::Unknown)
+                Deliver(e, InputEvent::MakeKey(k, down));
             break;
         }
         case SDL_TEXTINPUT:
-            in.AddText(ev.text.text);
+            Deliver(e, InputEvent::MakeText(ev.text.text));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                in.PointerDown(engine::Input::MouseFinger,
-                               {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+                Deliver(e, InputEvent::MakePointer(
+                               InputEventType::PointerDown, engine::Input::MouseFinger,
+                               {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                in.PointerUp(engine::Input::MouseFinger,
-                             {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+                Deliver(e, InputEvent::MakePointer(
+                               InputEventType::PointerUp, engine::Input::MouseFinger,
+                               {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                in.PointerMove(engine::Input::MouseFinger,
-                               {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+                Deliver(e, InputEvent::MakePointer(
+                               InputEventType::PointerMove, engine::Input::MouseFinger,
+                               {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -201,12 +224,10 @@ bool SdlPlatform::PollEvents(engine::Engine& e) {
             engine::Vector2 p{ev.tfinger.x * static_cast<float>(w),
                               ev.tfinger.y * static_cast<float>(h)};
             int id = static_cast<int>(ev.tfinger.fingerId % 1000);
-            if (ev.type == SDL_FINGERDOWN)
-                in.PointerDown(id, p);
-            else if (ev.type == SDL_FINGERUP)
-                in.PointerUp(id, p);
-            else
-                in.PointerMove(id, p);
+            InputEventType phase = ev.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                                   : ev.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                             : InputEventType::PointerMove;
+            Deliver(e, InputEvent::MakePointer(phase, id, p));
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -217,11 +238,11 @@ bool SdlPlatform::PollEvents(engine::Engine& e) {
         case SDL_CONTROLLERBUTTONUP: {
             engine::PadButton b;
             if (MapPadButton(ev.cbutton.button, b))
-                in.SetPadButton(b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+                Deliver(e, InputEvent::MakePad(b, ev.type == SDL_CONTROLLERBUTTONDOWN));
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            engine::Vector2 s = in.padStick();
+            engine::Vector2 s = e.input().padStick();
             float v = ev.caxis.value / 32767.0f;
             if (v > -0.25f && v < 0.25f)
                 v = 0; // dead zone
@@ -229,28 +250,28 @@ bool SdlPlatform::PollEvents(engine::Engine& e) {
                 s.x = v;
             if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                 s.y = -v;
-            in.SetPadStick(s);
+            Deliver(e, InputEvent::MakeStick(s));
             break;
         }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
-                e.SetApplicationPaused(true);
+                Deliver(e, InputEvent::MakePause(true));
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
-                e.SetApplicationPaused(false);
+                Deliver(e, InputEvent::MakePause(false));
                 break;
             default:
                 break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            e.SetApplicationPaused(true);
+            Deliver(e, InputEvent::MakePause(true));
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            e.SetApplicationPaused(false);
+            Deliver(e, InputEvent::MakePause(false));
             break;
         default:
             break;

@@ -3,8 +3,10 @@
 // frame, toggles fullscreen (F11, Alt+Enter), reports focus loss and minimise as an app
 // pause, and paces frames to the engine's target frame rate.
 #include "engine/Engine.h"
+#include "engine/InputEvent.h"
 
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -23,8 +25,12 @@ public:
     SDL_Window* window() const { return window_; }
 
     // Clears last frame's one-shot input and feeds this frame's events into the engine.
-    // Returns false when the window was closed.
-    bool PollEvents(engine::Engine& e);
+    // Returns false when the window was closed. With deliverInput false (a replay shown in the
+    // window) the player's input and window size are dropped; quitting still works.
+    bool PollEvents(engine::Engine& e, bool deliverInput = true);
+    // What the last PollEvents fed into the engine, in order (screen size, keys, pointers,
+    // controller, pause), for recording the run.
+    const std::vector<engine::InputEvent>& delivered() const { return delivered_; }
     // Seconds since the previous call (real time; the engine caps it).
     float FrameDelta();
     // Sleeps what is left of the frame budget for e.targetFrameRate (none when vsync paces).
@@ -38,7 +44,11 @@ public:
     }
 
 private:
+    void Deliver(engine::Engine& e, const engine::InputEvent& ev);
     SDL_Window* window_ = nullptr;
+    std::vector<engine::InputEvent> delivered_;
+    bool deliverInput_ = true;
+    int deliveredW_ = -1, deliveredH_ = -1;
     std::string error_;
     unsigned long long lastCounter_ = 0;
     unsigned long long frameStartCounter_ = 0;
