@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
         headless = true;
     }
     cfg.headless = headless;
+    cfg.repeatable = !o.record.empty() || !o.replay.empty();
 
     std::unique_ptr<engine::Engine> ep;
     try {

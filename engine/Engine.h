@@ -64,6 +64,9 @@ struct EngineConfig {
     std::filesystem::path assetsDir; // assets/ (data, skeletons, fonts)
     uint64_t seed = 1;
     bool headless = true;
+    // The run is recorded or replayed: in a window too, nothing the game sees may hang on
+    // other threads or the machine's speed (scenes take their headless paths for it).
+    bool repeatable = false;
 };
 
 struct ScreenSize {
@@ -175,6 +178,7 @@ public:
         return config_.assetsDir / std::filesystem::path(relative);
     }
     bool headless() const { return config_.headless; }
+    bool repeatable() const { return config_.headless || config_.repeatable; }
 
     // Hash of the scene's object state (names, activity, transforms, components' HashState).
     uint64_t StateHash() const;

@@ -335,10 +335,10 @@ void BuildGameScene(Engine& e) {
 
     // Sound: the controller with the library's level musics and stingers. A window takes them
     // as they are rendered; a headless run waits for them, so that when a stinger first plays
-    // never hangs on the machine's speed and runs repeat for their seed.
+    // never hangs on the machine's speed and runs repeat for their seed (so does a recorded run).
     GameObject* sound = e.CreateObject("SoundController");
     auto* soundController = sound->AddComponent<game::SoundController>();
-    if (e.headless())
+    if (e.repeatable())
         clips.Dress(*soundController);
     else
         sound->AddComponent<game::SoundClips>();

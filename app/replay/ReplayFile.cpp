@@ -670,6 +670,8 @@ bool Reader::Validate(std::string* error) {
     };
     const uint8_t* b = bytes_.data();
     const size_t n = bytes_.size();
+    if (n == 0)
+        return fail("the file is empty (not a replay)");
     if (n < sizeof kMagic || std::memcmp(b, kMagic, sizeof kMagic) != 0)
         return fail(n < sizeof kMagic && std::memcmp(b, kMagic, n) == 0
                         ? "truncated: the file ends inside its header"
