@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace e2e {
 
 Run Gravemire(const std::string& args) {
-    const std::string cmd = std::string(GM_BINARY_DIR) + "/gravemire " + args + " 2>&1";
+    // A cross build's tests name the emulator that runs the program (no binfmt_misc needed).
+    const char* wrapper = std::getenv("GM_RUN_WRAPPER");
+    const std::string cmd = (wrapper && *wrapper ? std::string(wrapper) + " " : std::string()) +
+                            std::string(GM_BINARY_DIR) + "/gravemire " + args + " 2>&1";
     Run r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
