@@ -373,6 +373,9 @@ bool GetHeader(In& in, Header& h) {
         return in.Fail("holds an impossible screen size");
     if (flags & ~3u)
         return in.Fail("holds unknown run flags");
+    if (!h.character.empty() &&
+        (h.character.size() != 1 || h.character[0] < '0' || h.character[0] > '6'))
+        return in.Fail("names an unknown character");
     h.level = static_cast<int32_t>(level);
     h.autoplay = flags & 1;
     h.windowed = flags & 2;

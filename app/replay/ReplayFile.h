@@ -46,7 +46,7 @@ struct Header {
     std::string mode; // "", "endless", "story"
     int32_t level = -1;
     std::string popup;
-    std::string character; // "" when the run named none
+    std::string character; // "" when the run named none, else its CharacterType number
     bool autoplay = false;
     bool windowed = false;
     int32_t width = 1280, height = 720; // the screen when the scene was built

@@ -61,14 +61,13 @@ bool ReplaySession::OpenReplay(Options& o, std::string* error) {
     o.level = h.level;
     o.popup = h.popup;
     o.autoplay = h.autoplay;
+    o.character = h.character.empty() ? -1 : std::atoi(h.character.c_str());
     o.width = h.width;
     o.height = h.height;
     o.headless = !o.window;
     o.seconds = -1;
     o.screenshot.clear();
     Mismatch("gravemire", h.programVersion, GM_VERSION);
-    if (!h.character.empty())
-        engine::Log::Info("Replay: the run played character %s", h.character.c_str());
     return true;
 }
 
@@ -89,6 +88,8 @@ bool ReplaySession::BeforeSceneLoad(engine::Engine& e, const Options& o, const s
     h.level = o.level;
     h.popup = o.popup;
     h.autoplay = o.autoplay;
+    if (o.character >= 0)
+        h.character = std::to_string(o.character);
     h.windowed = windowed;
     h.width = e.screen().width;
     h.height = e.screen().height;
