@@ -19,7 +19,9 @@
 #include "scenes/GameScene.h"
 #include "scenes/HudPreview.h"
 #include "scenes/Launch.h"
+#include "scenes/LaunchScenes.h"
 #include "scenes/Scenes.h"
+#include "scenes/Services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFirstScene = "GameScene";
 constexpr double kDefaultHeadlessSeconds = 60;
 
 fs::path FindAssets(const std::string& cli, const char* argv0) {
@@ -184,12 +185,13 @@ int main(int argc, char** argv) {
         ep = std::make_unique<engine::Engine>(cfg);
         scenes::InstallModules(*ep, std::make_unique<platform::SdlText>());
         scenes::RegisterAll(*ep);
+        scenes::ApplyFirstLaunch(*ep);
     } catch (const std::exception& ex) {
         return Fail(1, ex.what());
     }
     engine::Engine& e = *ep;
 
-    std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+    std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
     if (!e.HasScene(scene)) {
         std::string names;
         for (auto& n : e.SceneNames())

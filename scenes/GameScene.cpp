@@ -40,6 +40,7 @@
 #include "game/zombies/ZombieTemplates.h"
 #include "scenes/GameSceneSpecials.h"
 #include "scenes/Launch.h"
+#include "scenes/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,18 +71,13 @@ int LayerOf(Engine& e, std::string_view name) {
     return 0;
 }
 
-// The progress store and the session live on one object that survives scene changes; the
-// first game scene of the process makes it and hands it the command line's run.
+// The progress store and the session live on persistent objects; a game scene that the
+// program starts in makes them and hands the session the command line's run.
 void EnsureServices(Engine& e) {
-    if (game::SaveData::Instance() && game::SessionData::Instance())
+    const PersistentServices services = EnsurePersistentServices(e);
+    if (!services.sessionCreated)
         return;
-    GameObject* services = e.CreateObject("GameServices");
-    services->DontDestroyOnLoad();
-    if (!game::SaveData::Instance())
-        services->AddComponent<game::SaveData>();
-    if (game::SessionData::Instance())
-        return;
-    auto* session = services->AddComponent<game::SessionData>();
+    game::SessionData* session = services.session;
     const LaunchOptions& launch = Launch();
     if (launch.mode == "story") {
         const StoryPick pick = PickStoryLevel(launch.level < 1 ? 1 : launch.level);

@@ -4,6 +4,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/GamesServicePreview.h"
 #include "scenes/HudPreview.h"
+#include "scenes/LaunchScenes.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/PracticeRange.h"
 #include "scenes/TestingScene.h"
 #include "scenes/ZombieYard.h"
@@ -28,6 +30,13 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("PracticeRange", &BuildPracticeRange);
     e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
     e.RegisterScene("GamesServicePreview", &BuildGamesServicePreview);
+    e.RegisterScene("Splash", &BuildSplash);
+    e.RegisterScene("FirstLoadingServices", &BuildFirstLoadingServices);
+    e.RegisterScene("Intro", &BuildIntro);
+    e.RegisterScene("Loading", &BuildLoading);
+    e.RegisterScene("Settings", &BuildSettings);
+    e.RegisterScene("ModeSelection", &BuildModeSelection);
+    e.RegisterScene("MainMenu", &BuildMainMenu);
 }
 
 void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {

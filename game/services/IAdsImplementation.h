@@ -21,6 +21,12 @@ public:
     // Each interstitial calls callback exactly once, when the advert is over (or failed).
     virtual void ShowInterstitialOnExit(Callback callback) = 0;
     virtual void ShowInterstitialLevelEnd(Callback callback) = 0;
+    // After the intro, when the remote configuration asks for it. A service without this
+    // placement goes straight on.
+    virtual void ShowInterstitialEnterGame(Callback callback) {
+        if (callback)
+            callback();
+    }
     virtual void LoadRewarded(std::string_view placementId) = 0;
     // callback when the reward is earned, cancelCallback when it is not.
     virtual void ShowRewarded(std::string_view placementId, Callback callback,
