@@ -191,7 +191,10 @@ int main(int argc, char** argv) {
     }
     engine::Engine& e = *ep;
 
-    std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
+    // A run asked for on the command line (the bot, a mode or a level) is a game scene; otherwise
+    // the program starts where the app does.
+    const bool runAsked = o.autoplay || !o.mode.empty() || o.level >= 0;
+    std::string scene = !o.scene.empty() ? o.scene : runAsked ? "GameScene" : scenes::kFirstScene;
     if (!e.HasScene(scene)) {
         std::string names;
         for (auto& n : e.SceneNames())

@@ -1,7 +1,7 @@
 #include "scenes/MenuScenes.h"
 
-#include "engine/ui/Widgets.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Widgets.h"
 #include "game/battlefield/BackgroundManager.h"
 #include "game/battlefield/BackgroundSettings.h"
 #include "game/hud/CurrencyBar.h"
@@ -52,8 +52,8 @@ Button* ModeCard(Engine& e, Transform* parent, const char* name, Vector2 pos, co
     gloss->cornerRadius = 34;
     gloss->raycastTarget = false;
     IconImage(e, b->transform(), "Icon", icon, Anchor::Top, {0, 26}, 130);
-    MenuLabel(e, b->transform(), "Title", Anchor::Top, {0, 160}, {380, 76}, title, 68,
-              Fonts::Title, Palette::Text, 5);
+    MenuLabel(e, b->transform(), "Title", Anchor::Top, {0, 160}, {380, 76}, title, 68, Fonts::Title,
+              Palette::Text, 5);
     MenuLabel(e, b->transform(), "Line", Anchor::Top, {0, 236}, {360, 40}, line, 28, Fonts::Hud,
               Palette::Text, 2);
     return b;
@@ -103,8 +103,7 @@ game::StoryLevelController* LevelButton(Engine& e, Transform* page, int index, V
     level->txtLevelIndicator = MenuLabel(e, b->transform(), "Number", Anchor::Stretch, {0, -2},
                                          {0, 0}, "1", 50, Fonts::Digits, Palette::Text, 4);
     level->lockIcon = Padlock(e, b->transform(), 48);
-    RectTransform* row =
-        CreateRect(e, b->transform(), "Stars", Anchor::Bottom, {0, 34}, {120, 40});
+    RectTransform* row = CreateRect(e, b->transform(), "Stars", Anchor::Bottom, {0, 34}, {120, 40});
     auto* stars = row->gameObject()->AddComponent<game::StarsIndicatorController>();
     stars->sprStarActive = game::hud::IconSprite(Icon::Star);
     for (int s = 0; s < 3; ++s) {
@@ -137,6 +136,8 @@ StoryMap BuildStoryMap(Engine& e, Transform* parent, const game::StoryData& stor
     ScrollView* scroll =
         CreateScrollView(e, card->transform(), "Scroll", Anchor::Top, {0, 70}, {pageW, 400});
     scroll->snapToPages = true;
+    // Focus moves between the level buttons; the view follows the focused one.
+    scroll->navigable = false;
     scroll->pageWidth = pageW;
     if (auto* group = scroll->content->GetComponent<LayoutGroup>()) {
         group->spacing = 0;
@@ -149,14 +150,14 @@ StoryMap BuildStoryMap(Engine& e, Transform* parent, const game::StoryData& stor
     selector->txtAreaName = areaName;
     // A winding path across each page.
     const Vector2 path[game::StoryData::MaxLevelsPerArea] = {
-        {30, 40},   {150, 150}, {262, 40},  {376, 150}, {440, 270}, {300, 270},
-        {160, 270}, {30, 270},  {30, 160},  {262, 160}, {376, 40},  {440, 150}};
+        {30, 40},   {150, 150}, {262, 40}, {376, 150}, {440, 270}, {300, 270},
+        {160, 270}, {30, 270},  {30, 160}, {262, 160}, {376, 40},  {440, 150}};
     int index = 0;
     for (size_t a = 0; a < story.areas.size(); ++a) {
         const game::StoryArea& area = story.areas[a];
-        RectTransform* page = CreateRect(e, scroll->content->transform(),
-                                         "Area" + std::to_string(a + 1), Anchor::TopLeft, {},
-                                         {pageW, 400});
+        RectTransform* page =
+            CreateRect(e, scroll->content->transform(), "Area" + std::to_string(a + 1),
+                       Anchor::TopLeft, {}, {pageW, 400});
         auto* areaCtl = page->gameObject()->AddComponent<game::StoryAreaController>();
         areaCtl->areaName = area.name;
         areaCtl->sprLevelBackground = area.background;
@@ -206,8 +207,7 @@ void BuildMainMenu(Engine& e) {
     const game::BackgroundSettings backgrounds =
         game::BackgroundSettings::Load(e.AssetPath("data/backgrounds.json"));
     const PersistentServices services = EnsurePersistentServices(e);
-    const bool storyMode =
-        services.session && services.session->gameType == game::GameTypes::Story;
+    const bool storyMode = services.session && services.session->gameType == game::GameTypes::Story;
 
     // The featured character stands left of the map in story mode, in the middle otherwise.
     const float characterX = storyMode ? -2.6f : 0.0f;
@@ -293,8 +293,8 @@ void BuildMainMenu(Engine& e) {
         }
         y += 134;
     }
-    Button* quit = LabelButton(e, safe, "btnQuit", Anchor::BottomLeft, {34, -22}, {150, 60},
-                               "QUIT", Palette::Grey, Icon::Count, 28);
+    Button* quit = LabelButton(e, safe, "btnQuit", Anchor::BottomLeft, {34, -22}, {150, 60}, "QUIT",
+                               Palette::Grey, Icon::Count, 28);
     quit->onClick.Add<&game::MainMenuUIController::OpenConfirmExit>(ctl);
 
     // The featured character: its name, the paging arrows, the lock and the ways to unlock.
@@ -320,8 +320,8 @@ void BuildMainMenu(Engine& e) {
     ctl->btnBuyCharacter = buy->gameObject();
     ctl->txtDiamondsToBuyCharacter =
         buy->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-    Button* video = LabelButton(e, hero->transform(), "btnTryWithVideo", Anchor::Bottom,
-                                {0, -136}, {250, 74}, "TRY", Palette::Orange, Icon::Video, 34);
+    Button* video = LabelButton(e, hero->transform(), "btnTryWithVideo", Anchor::Bottom, {0, -136},
+                                {250, 74}, "TRY", Palette::Orange, Icon::Video, 34);
     ctl->btnTryWithVideo = video->gameObject();
 
     // Endless: the big play button, shown by "PlayEndless".
@@ -369,8 +369,8 @@ void BuildMainMenu(Engine& e) {
 
     // Leaving the game.
     GameObject* exitRoot = nullptr;
-    Image* exitCard = PopupCard(e, ui.canvas->transform(), "ConfirmExit", {560, 340},
-                                "LEAVING?", Palette::Red, &exitRoot);
+    Image* exitCard = PopupCard(e, ui.canvas->transform(), "ConfirmExit", {560, 340}, "LEAVING?",
+                                Palette::Red, &exitRoot);
     MenuLabel(e, exitCard->transform(), "Line", Anchor::Top, {0, 116}, {480, 60},
               "The zombies will wait for you.", 32, Fonts::Hud, Palette::Text, 2);
     Button* yes = LabelButton(e, exitCard->transform(), "btnQuitYes", Anchor::Bottom, {-130, -36},
@@ -383,8 +383,8 @@ void BuildMainMenu(Engine& e) {
 
     // The damaged-save notice.
     GameObject* noticeRoot = nullptr;
-    Image* noticeCard = PopupCard(e, ui.canvas->transform(), "SaveNotice", {700, 440},
-                                  "YOUR SAVE", Palette::Purple, &noticeRoot);
+    Image* noticeCard = PopupCard(e, ui.canvas->transform(), "SaveNotice", {700, 440}, "YOUR SAVE",
+                                  Palette::Purple, &noticeRoot);
     ctl->txtNotice = MenuLabel(e, noticeCard->transform(), "Text", Anchor::Top, {0, 100},
                                {620, 200}, "", 28, Fonts::Hud, Palette::Text, 2);
     ctl->txtNotice->wrap = true;

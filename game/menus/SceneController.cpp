@@ -89,10 +89,6 @@ void SceneController::OnGtfo() {
     }
 }
 
-void SceneController::OnDisable() {
-    OnGtfo();
-}
-
 void SceneController::Update() {
     if (!BackKeyDown(engine().input()))
         return;

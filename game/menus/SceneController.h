@@ -49,13 +49,12 @@ public:
     void Start() override;
     // The back key, once delayForBackButton has passed since the screen opened.
     void Update() override;
-    // Leaving: stores both levels.
-    void OnDisable() override;
 
     void OnValueChangeSound();
     void OnValueChangeMusic();
     void PlaySound();
     void PlayButtonSound();
+    // Leaving: stores both levels (BackToMenu does it first).
     void OnGtfo();
     void GoToPrivacyPolicy();
     void btnOpenGDPRPopup_click();

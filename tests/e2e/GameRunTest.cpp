@@ -160,3 +160,21 @@ TEST(GameRun, RunResultsAreSavedAndCarryIntoTheNextLaunch) {
 }
 
 } // namespace
+
+// Without a scene or a run on the command line the program starts where the app does, and a
+// fresh install is set to full volume before the main menu was ever shown.
+TEST(GameRun, PlainLaunchStartsAtTheSplashAndReachesTheIntroAtFullVolume) {
+    gmtest::TempDir dir;
+    e2e::Run r = e2e::Gravemire("--headless --seconds 4 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    EXPECT_EQ(r.summary["scene"], "Intro");
+    std::ifstream prefs(dir.path() / "prefs.json");
+    ASSERT_TRUE(prefs.good());
+    const nlohmann::json p = nlohmann::json::parse(prefs);
+    const nlohmann::json& v = p["values"];
+    EXPECT_FALSE(v.contains("applicationFirstRun")) << p.dump();
+    ASSERT_TRUE(v.contains("musicVolume") && v.contains("soundVolume")) << p.dump();
+    EXPECT_EQ(v["musicVolume"]["value"], 1.0);
+    EXPECT_EQ(v["soundVolume"]["value"], 1.0);
+}

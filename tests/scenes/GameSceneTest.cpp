@@ -4,6 +4,7 @@
 #include "game/battlefield/BackgroundManager.h"
 #include "game/bot/MrBoterino.h"
 #include "game/hud/UIController.h"
+#include "game/menus/SceneManagerCodedByTheWorstProgrammerInTheWorld.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/popups/GameOverPanelController.h"
 #include "game/popups/PausePanel.h"
@@ -221,8 +222,8 @@ TEST(GameScene, ALevelZeroPlayerOutlivesTheFirstHorde) {
     EXPECT_GE(outlived, 5) << "of " << std::size(seeds);
 }
 
-// The game-over panel's continue starts the game scene again (there are no menus yet): a new
-// run on the same record, which holds the first run's results.
+// The game-over panel's continue goes to the main menu, whose play starts a new run on the same
+// record, which holds the first run's results.
 TEST(GameScene, GameOverPanelStartsTheNextRunOnTheSavedRecord) {
     GameSceneRig rig(Bot());
     GameController* first = rig.gc();
@@ -240,6 +241,11 @@ TEST(GameScene, GameOverPanelStartsTheNextRunOnTheSavedRecord) {
     ASSERT_GT(kills, 0);
 
     hud->GameOverPanel->_resultContainer->btnContinue_clicked();
+    rig.h.Frames(2);
+    EXPECT_EQ(rig.h->activeScene(), "MainMenu");
+    game::SceneManagerCodedByTheWorstProgrammerInTheWorld::ChangeScene(game::SceneNames::GameScene);
+    for (int f = 0; f < 120 && rig.h->activeScene() != "GameScene"; ++f)
+        rig.h.Frame();
     rig.h.Frames(2);
     GameController* next = rig.gc();
     ASSERT_NE(next, nullptr);
