@@ -58,9 +58,18 @@ int Fail(int code, const std::string& msg) {
     return code;
 }
 
+// A run asked for on the command line (the bot, a mode or a level) is a game scene; otherwise
+// the program starts where the app does.
+std::string StartScene(const app::Options& o) {
+    if (!o.scene.empty())
+        return o.scene;
+    const bool runAsked = o.autoplay || !o.mode.empty() || o.level >= 0;
+    return runAsked ? "GameScene" : scenes::kFirstScene;
+}
+
 // Flags that parse but ask for what the game cannot do; empty when the launch makes sense.
 std::string CheckLaunch(const app::Options& o) {
-    const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+    const std::string scene = StartScene(o);
     if (o.level != -1 && o.mode != "story")
         return "--level needs --mode story";
     if (o.level > scenes::kStoryLevels)
@@ -191,10 +200,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine& e = *ep;
 
-    // A run asked for on the command line (the bot, a mode or a level) is a game scene; otherwise
-    // the program starts where the app does.
-    const bool runAsked = o.autoplay || !o.mode.empty() || o.level >= 0;
-    std::string scene = !o.scene.empty() ? o.scene : runAsked ? "GameScene" : scenes::kFirstScene;
+    std::string scene = StartScene(o);
     if (!e.HasScene(scene)) {
         std::string names;
         for (auto& n : e.SceneNames())

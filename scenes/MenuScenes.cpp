@@ -5,7 +5,7 @@
 #include "game/battlefield/BackgroundManager.h"
 #include "game/battlefield/BackgroundSettings.h"
 #include "game/hud/CurrencyBar.h"
-#include "game/hud/ExperienceBarController.h"
+#include "game/popups/ExperienceBarController.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MainMenuUIController.h"
 #include "game/menus/MenuAnimator.h"

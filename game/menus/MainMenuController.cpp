@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "game/hud/ExperienceBarController.h"
+#include "game/popups/ExperienceBarController.h"
 #include "game/menus/MenuClip.h"
 #include "game/save/SaveData.h"
 #include "game/shared/ICharacterRoster.h"
