@@ -17,6 +17,7 @@
 #include "game/bot/MrBoterino.h"
 #include "game/colour/ColorSwapData.h"
 #include "game/colour/ColorSwapperPool.h"
+#include "game/hud/ButtonFade.h"
 #include "game/hud/RunHud.h"
 #include "game/hud/UIController.h"
 #include "game/pickups/PickupArt.h"
@@ -369,12 +370,10 @@ void BuildGameScene(Engine& e) {
     if (hud.canvas)
         hud.canvas->fit = ui::CanvasFit::Screen;
     if (hud.pickupButton) {
-        // The button shows while a case is within reach: a panel fades the whole of it (face,
-        // icon, caption), hidden until the player first reports a case.
+        // The button is faded (its face, icon and caption) until the player reports a case in
+        // reach.
         auto* pick = hud.pickupButton->AddComponent<game::PickButton>();
-        auto* fade = hud.pickupButton->AddComponent<ui::Panel>();
-        fade->alpha = 0;
-        pick->rend = fade;
+        pick->rend = hud.pickupFade;
         pick->but = hud.pickup;
         if (hud.controller)
             hud.controller->PickupButton = pick;

@@ -14,6 +14,11 @@ constexpr const char* kPadNames[] = {
     "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == static_cast<size_t>(PadButton::Count));
 constexpr const char* kStickNames[] = {"none", "left", "right", "up", "down"};
+constexpr const char* kCornerNames[] = {"bottomLeft", "bottomRight"};
+
+ButtonPlace Place(ButtonCorner corner, float x, float y, float size) {
+    return {true, corner, x, y, size};
+}
 } // namespace
 
 const char* PadButtonName(PadButton b) {
@@ -29,13 +34,30 @@ PadButton PadButtonFromName(std::string_view name) {
 }
 
 Controls::Controls() {
+    using C = ButtonCorner;
     actions_ = {
-        {"left", {Key::Left, Key::A}, {PadButton::DPadLeft}, StickDir::Left},
-        {"right", {Key::Right, Key::D}, {PadButton::DPadRight}, StickDir::Right},
-        {"fire", {Key::Space, Key::J}, {PadButton::A, PadButton::RightShoulder}, StickDir::None},
-        {"airstrike", {Key::K}, {PadButton::Y}, StickDir::None},
-        {"pickup", {Key::E}, {PadButton::X}, StickDir::None},
-        {"special", {Key::L}, {PadButton::B}, StickDir::None},
+        {"left",
+         {Key::Left, Key::A},
+         {PadButton::DPadLeft},
+         StickDir::Left,
+         Place(C::BottomLeft, 24, 18, 150)},
+        {"right",
+         {Key::Right, Key::D},
+         {PadButton::DPadRight},
+         StickDir::Right,
+         Place(C::BottomLeft, 259, 18, 150)},
+        {"fire",
+         {Key::Space, Key::J},
+         {PadButton::A, PadButton::RightShoulder},
+         StickDir::None,
+         Place(C::BottomRight, 24, 16, 164)},
+        {"airstrike",
+         {Key::K},
+         {PadButton::Y},
+         StickDir::None,
+         Place(C::BottomRight, 470, 18, 112)},
+        {"pickup", {Key::E}, {PadButton::X}, StickDir::None, Place(C::BottomRight, 273, 18, 112)},
+        {"special", {Key::L}, {PadButton::B}, StickDir::None, Place(C::BottomRight, 667, 18, 112)},
     };
 }
 
@@ -105,16 +127,42 @@ void Controls::Parse(std::string_view json, const std::string& displayName, bool
                 if (!found)
                     a.Fail("stick", "expected \"none\", \"left\", \"right\", \"up\" or \"down\"");
             }
+            if (a.Has("button")) {
+                DataObject b = a.Object("button");
+                std::string cn = b.String("corner");
+                if (cn == kCornerNames[0])
+                    ca.button.corner = ButtonCorner::BottomLeft;
+                else if (cn == kCornerNames[1])
+                    ca.button.corner = ButtonCorner::BottomRight;
+                else
+                    b.Fail("corner", "expected \"bottomLeft\" or \"bottomRight\"");
+                ca.button.x = b.Float("x", 0, 1280);
+                ca.button.y = b.Float("y", 0, 720);
+                ca.button.size = b.Float("size", 40, 400);
+                ca.button.set = true;
+                b.Finish();
+            }
             a.Finish();
             bool replaced = false;
             for (ControlAction& existing : result)
                 if (existing.name == name) {
+                    // A remap of the keys alone leaves the button where it was.
+                    if (!ca.button.set)
+                        ca.button = existing.button;
                     existing = ca;
                     replaced = true;
                 }
             if (!replaced)
                 result.push_back(std::move(ca));
         }
+    }
+    float heightMm = screenHeightMm, gapMm = spacingMm, idle = idleAlpha;
+    if (root.Has("touch")) {
+        DataObject touch = root.Object("touch");
+        heightMm = touch.Float("screenHeightMm", 30, 300, heightMm);
+        gapMm = touch.Float("spacingMm", 0, 30, gapMm);
+        idle = touch.Float("idleAlpha", 0, 1, idle);
+        touch.Finish();
     }
     float delay = repeatDelay, interval = repeatInterval, threshold = stickThreshold;
     if (root.Has("navigation")) {
@@ -127,6 +175,9 @@ void Controls::Parse(std::string_view json, const std::string& displayName, bool
     root.Finish();
     CheckConflicts(result, displayName);
     actions_ = std::move(result);
+    screenHeightMm = heightMm;
+    spacingMm = gapMm;
+    idleAlpha = idle;
     repeatDelay = delay;
     repeatInterval = interval;
     stickThreshold = threshold;
@@ -163,9 +214,16 @@ std::string Controls::ToJson() const {
             o["pad"].push_back(PadButtonName(b));
         if (a.stick != StickDir::None)
             o["stick"] = kStickNames[static_cast<size_t>(a.stick)];
+        if (a.button.set)
+            o["button"] = {{"corner", kCornerNames[static_cast<size_t>(a.button.corner)]},
+                           {"x", a.button.x},
+                           {"y", a.button.y},
+                           {"size", a.button.size}};
         acts[a.name] = o;
     }
     j["actions"] = acts;
+    j["touch"] = {
+        {"screenHeightMm", screenHeightMm}, {"spacingMm", spacingMm}, {"idleAlpha", idleAlpha}};
     j["navigation"] = {{"repeatDelay", repeatDelay},
                        {"repeatInterval", repeatInterval},
                        {"stickThreshold", stickThreshold}};

@@ -4,9 +4,11 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/UIModule.h"
 #include "engine/ui/Widgets.h"
 #include "game/hud/AmmoCounter.h"
 #include "game/hud/AnimatedCounter.h"
+#include "game/hud/ButtonFade.h"
 #include "game/hud/CanvasFitToCamera.h"
 #include "game/hud/ComboScript.h"
 #include "game/hud/ContinueCountdown.h"
@@ -224,13 +226,39 @@ void BuildTopRight(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     });
 }
 
+struct Spot {
+    Anchor anchor;
+    Vector2 position, size;
+};
+
+// Where the key mapping (controls.json) puts an action's button, else where it ships.
+Spot ButtonSpot(Engine& e, std::string_view action) {
+    static const Controls shipped;
+    UIModule* m = UIModule::Find(e);
+    const ControlAction* a = m ? m->controls().Get(action) : nullptr;
+    if (!a || !a->button.set)
+        a = shipped.Get(action);
+    const ButtonPlace p = a ? a->button : ButtonPlace{true, ButtonCorner::BottomRight, 24, 18, 112};
+    const bool left = p.corner == ButtonCorner::BottomLeft;
+    return {left ? Anchor::BottomLeft : Anchor::BottomRight,
+            {left ? p.x : -p.x, -p.y},
+            {p.size, p.size}};
+}
+
+// The controls keep to the road in front of the walkway, below the line the zombies walk on,
+// so their approach stays in sight at both edges; the action buttons line up left of FIRE,
+// each at least the mapping's spacing from the next, so a thumb mashing FIRE meets no other.
 void BuildControls(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     UIButtonEvents* ev = hud.buttons;
     const Color moveFace = Palette::Teal.WithAlpha(0.92f);
-    hud.left = IconButton(e, ui, "LeftButton", Anchor::BottomLeft, {28, -28}, {168, 168}, moveFace,
+    UIModule* module = UIModule::Find(e);
+    const float idleAlpha = module ? module->controls().idleAlpha : 0.35f;
+    Spot s = ButtonSpot(e, "left");
+    hud.left = IconButton(e, ui, "LeftButton", s.anchor, s.position, s.size, moveFace,
                           Icon::ArrowLeft, false);
-    hud.right = IconButton(e, ui, "RightButton", Anchor::BottomLeft, {214, -28}, {168, 168},
-                           moveFace, Icon::ArrowRight, false);
+    s = ButtonSpot(e, "right");
+    hud.right = IconButton(e, ui, "RightButton", s.anchor, s.position, s.size, moveFace,
+                           Icon::ArrowRight, false);
     hud.left->SetAction("left");
     hud.right->SetAction("right");
     hud.left->onPress.Add<&UIButtonEvents::LeftButtonPressed>(ev);
@@ -238,21 +266,29 @@ void BuildControls(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     hud.right->onPress.Add<&UIButtonEvents::RightButtonPressed>(ev);
     hud.right->onRelease.Add<&UIButtonEvents::RightButtonUnPressed>(ev);
 
-    hud.fire = IconButton(e, ui, "FireButton", Anchor::BottomRight, {-28, -28}, {206, 206},
-                          Palette::Red, Icon::Crosshair, true, "FIRE");
+    s = ButtonSpot(e, "fire");
+    hud.fire = IconButton(e, ui, "FireButton", s.anchor, s.position, s.size, Palette::Red,
+                          Icon::Crosshair, true, "FIRE");
     hud.fire->SetAction("fire");
     hud.fire->onPress.Add<&UIButtonEvents::FireButtonPressed>(ev);
     hud.fire->onRelease.Add<&UIButtonEvents::FireButtonUnPressed>(ev);
 
-    hud.pickup = IconButton(e, ui, "PickupButton", Anchor::BottomRight, {-258, -30}, {128, 128},
-                            Palette::Green, Icon::Crate, true, "GRAB");
+    s = ButtonSpot(e, "pickup");
+    hud.pickup = IconButton(e, ui, "PickupButton", s.anchor, s.position, s.size, Palette::Green,
+                            Icon::Crate, true, "GRAB");
     hud.pickup->SetAction("pickup");
     hud.pickup->onPress.Add<&UIButtonEvents::PickButtonPressed>(ev);
     hud.pickup->onRelease.Add<&UIButtonEvents::PickButtonUnPressed>(ev);
     hud.pickupButton = hud.pickup->gameObject();
+    // Faded, not gone, while no case is in reach.
+    hud.pickupFade = hud.pickupButton->AddComponent<ButtonFade>();
+    hud.pickupFade->panel = hud.pickupButton->AddComponent<Panel>();
+    hud.pickupFade->idleAlpha = idleAlpha;
+    hud.pickupFade->SetColor(Color(1, 1, 1, 0));
 
-    hud.airStrike = IconButton(e, ui, "AirstrikeButton", Anchor::BottomRight, {-66, -258},
-                               {132, 132}, Palette::Acid, Icon::AcidCloud, true, "STRIKE");
+    s = ButtonSpot(e, "airstrike");
+    hud.airStrike = IconButton(e, ui, "AirstrikeButton", s.anchor, s.position, s.size,
+                               Palette::Acid, Icon::AcidCloud, true, "STRIKE");
     hud.airStrike->SetAction("airstrike");
     hud.airStrike->onPress.Add<&UIButtonEvents::AirStrikeButtonPressed>(ev);
     auto* pulse = hud.airStrike->gameObject()->AddComponent<Animator>();
@@ -260,8 +296,9 @@ void BuildControls(Engine& e, Transform* ui, RunHud& hud, UIController* c) {
     c->AirstrikeButton = hud.airStrike->gameObject();
     hud.airStrike->gameObject()->SetActive(false);
 
-    hud.special = IconButton(e, ui, "SuperAttacksButton", Anchor::BottomRight, {-242, -196},
-                             {112, 112}, Palette::Purple, Icon::Bolt, true);
+    s = ButtonSpot(e, "special");
+    hud.special = IconButton(e, ui, "SuperAttacksButton", s.anchor, s.position, s.size,
+                             Palette::Purple, Icon::Bolt, true);
     hud.special->SetAction("special");
     c->SuperAttacksButton = hud.special->gameObject();
 }

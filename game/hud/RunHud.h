@@ -35,6 +35,7 @@ class saveSoundSettings;
 
 namespace game::hud {
 
+class ButtonFade;
 class FillImage;
 class LowHealthWarning;
 
@@ -57,8 +58,10 @@ struct RunHud {
     engine::ui::Button* airStrike = nullptr;
     engine::ui::Button* special = nullptr;
     engine::ui::Button* pause = nullptr;
-    // The pick-up button's object: the player's PickButton goes here.
+    // The pick-up button's object: the player's PickButton goes here, with pickupFade as its
+    // colour target (faded while no case is in reach).
     engine::GameObject* pickupButton = nullptr;
+    ButtonFade* pickupFade = nullptr;
     FillImage* lifeBar = nullptr;
     // The low-health warning (life bar throb, red screen edge, heartbeat) on GameUI.
     LowHealthWarning* lowHealth = nullptr;

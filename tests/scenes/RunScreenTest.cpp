@@ -1,6 +1,7 @@
 // The run screen as the player sees it in the game scene the program builds: the end of a
 // run, the horde announcement, the player in a crowd, the low-health warning, the on-screen
 // controls and the safe area, measured on the laid-out screen at a 16:9 and a 20:9 size.
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -58,8 +59,12 @@ constexpr Screen kScreens[] = {{1280, 720}, {2400, 1080}};
 
 struct RunScreen {
     gmtest::Harness h;
-    explicit RunScreen(Screen s = {1280, 720}, scenes::LaunchOptions launch = {}) {
-        scenes::Launch() = std::move(launch);
+    explicit RunScreen(Screen s = {1280, 720}, const std::string& controlsRemap = {}) {
+        scenes::Launch() = {};
+        // The player's remap lives in the data folder, read as the modules are installed.
+        if (!controlsRemap.empty()) {
+            EXPECT_TRUE(engine::Files::WriteAtomic(h.dataDir() / "controls.json", controlsRemap));
+        }
         scenes::InstallModules(h.engine(), std::make_unique<platform::SdlText>());
         scenes::RegisterAll(h.engine());
         h->SetScreenSize({s.w, s.h});
@@ -328,4 +333,84 @@ TEST(RunScreen, LowHealthThrobsTintsTheEdgeAndBeatsUntilHealed) {
     s.h.Seconds(0.5);
     EXPECT_FALSE(warning->active());
     EXPECT_EQ(HeartbeatsPlaying(s.h.engine()), 0);
+}
+
+namespace {
+
+constexpr const char* kButtons[] = {"LeftButton",   "RightButton",     "FireButton",
+                                    "PickupButton", "AirstrikeButton", "SuperAttacksButton"};
+
+// The gap between two rectangles (0 when they touch or overlap).
+float Gap(const engine::Rect& a, const engine::Rect& b) {
+    const float dx = std::max({0.0f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+    const float dy = std::max({0.0f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+TEST(RunScreen, ButtonsKeepTheirSpacingAndLeaveTheWalkwayInSight) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        RunScreen s(screen);
+        // Every button shown, the ones that come and go as well.
+        for (const char* name : kButtons)
+            s.h->Find("GameUI")->transform()->Find(name)->gameObject()->SetActive(true);
+        s.h.Frame();
+        const engine::ui::Controls& controls = engine::ui::UIModule::Find(s.h.engine())->controls();
+        // At a phone's density: the screen's height is the mapping's millimetres.
+        const float pxPerMm = static_cast<float>(screen.h) / controls.screenHeightMm;
+        const float spacing = controls.spacingMm * pxPerMm;
+        ASSERT_GE(controls.spacingMm, 8.0f);
+        std::vector<engine::Rect> rects;
+        for (const char* name : kButtons) {
+            engine::GameObject* go = s.h->Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            rects.push_back(RunScreen::ScreenRect(go->GetComponent<engine::ui::RectTransform>()));
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_GE(Gap(rects[i], rects[j]), spacing - 0.5f)
+                    << kButtons[i] << " and " << kButtons[j] << " are "
+                    << Gap(rects[i], rects[j]) / pxPerMm << " mm apart";
+        // The zombies walk in on the walkway: no button reaches above its front edge.
+        const float floorY = engine::Camera::main()
+                                 ->WorldToScreenPoint({0, s.player()->transform()->position().y})
+                                 .y;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_GE(rects[i].y, floorY - 0.01f * static_cast<float>(screen.h)) << kButtons[i];
+            EXPECT_LE(rects[i].y + rects[i].h, static_cast<float>(screen.h)) << kButtons[i];
+        }
+    }
+}
+
+TEST(RunScreen, ThePickupButtonIsFadedUntilACaseIsInReach) {
+    RunScreen s;
+    auto* pick = s.hud()->PickupButton;
+    ASSERT_NE(pick, nullptr);
+    auto* face = s.h->Find("PickupButton")->GetComponent<engine::ui::Panel>();
+    ASSERT_NE(face, nullptr);
+    const float idle = engine::ui::UIModule::Find(s.h.engine())->controls().idleAlpha;
+    EXPECT_FALSE(pick->IsEnabled());
+    EXPECT_FLOAT_EQ(face->alpha, idle);
+    EXPECT_GT(face->alpha, 0.0f) << "faded, still in its place";
+    pick->UpdateButton(nullptr, game::PickupButtonChangeEventArgs(true));
+    EXPECT_TRUE(pick->IsEnabled());
+    EXPECT_FLOAT_EQ(face->alpha, 1.0f);
+    pick->UpdateButton(nullptr, game::PickupButtonChangeEventArgs(false));
+    EXPECT_FLOAT_EQ(face->alpha, idle);
+}
+
+TEST(RunScreen, ThePlayersControlsJsonMovesAButton) {
+    RunScreen shipped;
+    const engine::Rect before = RunScreen::ScreenRect(
+        shipped.h->Find("FireButton")->GetComponent<engine::ui::RectTransform>());
+    RunScreen moved({1280, 720}, R"({"version": 1, "actions": {"fire": {"keys": ["Space", "J"],
+        "button": {"corner": "bottomLeft", "x": 500, "y": 30, "size": 140}}}})");
+    const engine::Rect after = RunScreen::ScreenRect(
+        moved.h->Find("FireButton")->GetComponent<engine::ui::RectTransform>());
+    EXPECT_NEAR(after.x, 500, 1);
+    EXPECT_NEAR(after.w, 140, 1);
+    EXPECT_NEAR(after.y + after.h, 720 - 30, 1);
+    EXPECT_GT(std::fabs(after.x - before.x), 100);
 }

@@ -175,6 +175,37 @@ TEST(UiControls, ShippedMappingLoadsAndPlayerRemapOverridesIt) {
     EXPECT_EQ(back.Get("left")->pads, std::vector<PadButton>{PadButton::DPadLeft});
 }
 
+TEST(UiControls, OnScreenButtonsArePlacedByTheMappingAndKeptByAKeysOnlyRemap) {
+    gmtest::UiFixture f;
+    f.ui->LoadControls();
+    const ButtonPlace shippedFire = f.ui->controls().Get("fire")->button;
+    ASSERT_TRUE(shippedFire.set);
+    EXPECT_EQ(shippedFire.corner, ButtonCorner::BottomRight);
+    ASSERT_TRUE(Files::WriteAtomic(f.h.dataDir() / "controls.json",
+                                   R"({"version": 1, "actions": {"fire": {"keys": ["F"]},
+            "left": {"keys": ["Left"], "button": {"corner": "bottomRight", "x": 300, "y": 40,
+                                                  "size": 120}}},
+            "touch": {"spacingMm": 10}})"));
+    f.ui->LoadControls();
+    const Controls& c = f.ui->controls();
+    EXPECT_EQ(c.Get("fire")->button.x, shippedFire.x) << "a keys-only remap keeps the button";
+    EXPECT_EQ(c.Get("fire")->button.size, shippedFire.size);
+    const ButtonPlace left = c.Get("left")->button;
+    EXPECT_EQ(left.corner, ButtonCorner::BottomRight);
+    EXPECT_EQ(left.x, 300);
+    EXPECT_EQ(left.y, 40);
+    EXPECT_EQ(left.size, 120);
+    EXPECT_EQ(c.spacingMm, 10);
+    EXPECT_EQ(c.idleAlpha, 0.35f) << "not named: unchanged";
+    // Saved and read back, the places and the rules survive.
+    ASSERT_TRUE(c.Save(f.h.dataDir() / "saved.json"));
+    Controls back;
+    back.Load(f.h.dataDir() / "saved.json", true);
+    EXPECT_EQ(back.Get("left")->button.x, 300);
+    EXPECT_EQ(back.Get("fire")->button.size, shippedFire.size);
+    EXPECT_EQ(back.spacingMm, 10);
+}
+
 TEST(UiControls, BadMappingsNameTheFileAndKeyAndChangeNothing) {
     struct Case {
         const char* json;
@@ -189,6 +220,13 @@ TEST(UiControls, BadMappingsNameTheFileAndKeyAndChangeNothing) {
         {R"({"version": 1, "actions": {"left": {"keys": ["Left"], "stick": "diagonal"}}})",
          "stick"},
         {R"({"version": 1, "navigation": {"repeatDelay": 9}})", "navigation.repeatDelay"},
+        {R"({"version": 1, "actions": {"fire": {"keys": ["Space"], "button": {"corner": "top",
+            "x": 1, "y": 1, "size": 100}}}})",
+         "actions.fire.button.corner"},
+        {R"({"version": 1, "actions": {"fire": {"keys": ["Space"], "button": {"corner":
+            "bottomLeft", "x": 1, "y": 1, "size": 5}}}})",
+         "actions.fire.button.size"},
+        {R"({"version": 1, "touch": {"idleAlpha": 2}})", "touch.idleAlpha"},
         {R"({"version": 2})", "version"},
         {R"({"version": 1, "actions": {}, "extra": 1})", "extra"},
         {R"({"version": 1, "actions": {"fire": )", "controls.json"},
