@@ -48,6 +48,7 @@ const char* UsageText() {
            "  --screenshot FILE   write the last frame to a PNG (headless)\n"
            "  --size WxH          screenshot size (default 1280x720, at most 3200x2048 pixels)\n"
            "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
+           "  --safe-area L,T,R,B simulate a display's unusable borders (screen pixels)\n"
            "  --character NAME    play as human, zombie, mummy, vampire, werewolf, skeleton or\n"
            "                      frankenstein (selected and saved like a menu pick)\n"
            "  --record FILE       write the run to a replay file (window: also replays/last.gmr)\n"
@@ -130,6 +131,26 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
             if (o.character < 0)
                 return fail("--character accepts human, zombie, mummy, vampire, werewolf, "
                             "skeleton or frankenstein");
+        } else if (a == "--safe-area") {
+            const std::string what = "--safe-area: give L,T,R,B, four screen-pixel insets from 0 "
+                                     "to 1000, e.g. 96,0,64,24";
+            if (!value(v))
+                return fail(what);
+            size_t start = 0;
+            int n = 0;
+            for (; n < 4; ++n) {
+                const size_t comma = v.find(',', start);
+                const bool last = n == 3;
+                if (last != (comma == std::string::npos))
+                    return fail(what + " (got \"" + v + "\")");
+                double d = 0;
+                if (!ParseDouble(v.substr(start, last ? std::string::npos : comma - start), d) ||
+                    !(d >= 0 && d <= 1000))
+                    return fail(what + " (got \"" + v + "\")");
+                o.safeArea[n] = static_cast<float>(d);
+                start = comma + 1;
+            }
+            o.hasSafeArea = true;
         } else if (a == "--popup") {
             if (!value(o.popup) || o.popup.empty())
                 return fail("--popup needs a popup name");

@@ -21,11 +21,15 @@ struct Options {
     std::string mode;               // "endless" or "story"
     int level = -1;                 // story level, 1-based as shown on the map
     std::string popup;              // a popup the first scene opens at start
-    int character = -1;             // --character: a CharacterType value, -1 keeps the saved one
-    std::string record;             // --record FILE: write the run as a replay
-    std::string replay;             // --replay FILE: play a replay back and check it
-    bool window = false;            // --window: show a replay in the window at real speed
-    std::string input;              // --input FILE: scripted input for a headless run
+    // --safe-area L,T,R,B: the display's unusable borders in screen pixels (a simulated notch
+    // or rounded corners), in the window and headless.
+    bool hasSafeArea = false;
+    float safeArea[4] = {0, 0, 0, 0};
+    int character = -1;  // --character: a CharacterType value, -1 keeps the saved one
+    std::string record;  // --record FILE: write the run as a replay
+    std::string replay;  // --replay FILE: play a replay back and check it
+    bool window = false; // --window: show a replay in the window at real speed
+    std::string input;   // --input FILE: scripted input for a headless run
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include "engine/Summary.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UIModule.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -75,6 +76,10 @@ std::string CheckLaunch(const app::Options& o) {
     if (o.level > scenes::kStoryLevels)
         return "--level " + std::to_string(o.level) + " is past the last story level (" +
                std::to_string(scenes::kStoryLevels) + ")";
+    if (o.hasSafeArea && (o.safeArea[0] + o.safeArea[2] >= static_cast<float>(o.width) ||
+                          o.safeArea[1] + o.safeArea[3] >= static_cast<float>(o.height)))
+        return "--safe-area leaves nothing of the " + std::to_string(o.width) + "x" +
+               std::to_string(o.height) + " screen inside it";
     if (!o.popup.empty()) {
         std::string names;
         bool known = false;
@@ -193,6 +198,10 @@ int main(int argc, char** argv) {
     try {
         ep = std::make_unique<engine::Engine>(cfg);
         scenes::InstallModules(*ep, std::make_unique<platform::SdlText>());
+        // The desktop has no unusable borders to report; the flag simulates a phone's.
+        if (o.hasSafeArea)
+            if (auto* ui = engine::ui::UIModule::Find(*ep))
+                ui->SetSafeArea({o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]});
         scenes::RegisterAll(*ep);
         scenes::ApplyFirstLaunch(*ep);
     } catch (const std::exception& ex) {

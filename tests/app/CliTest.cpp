@@ -76,6 +76,13 @@ TEST(Cli, BadFlagsExitWithStatusTwoAndOneLineNamingTheFlag) {
         {"--headless --size 8192x8192", "--size"},
         {"--headless --size 3500x2048", "--size"},
         {"--headless --size 4097x64", "--size"},
+        {"--headless --safe-area 10,0,10", "--safe-area"},
+        {"--headless --safe-area 10,0,10,0,5", "--safe-area"},
+        {"--headless --safe-area -4,0,0,0", "--safe-area"},
+        {"--headless --safe-area a,b,c,d", "--safe-area"},
+        {"--headless --safe-area 5000,0,0,0", "--safe-area"},
+        {"--headless --safe-area", "--safe-area"},
+        {"--headless --size 640x360 --safe-area 400,0,300,0", "leaves nothing"},
     };
     for (auto& c : cases) {
         ProcessResult r = Exec(c.args);

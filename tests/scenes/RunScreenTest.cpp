@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
@@ -413,4 +414,47 @@ TEST(RunScreen, ThePlayersControlsJsonMovesAButton) {
     EXPECT_NEAR(after.w, 140, 1);
     EXPECT_NEAR(after.y + after.h, 720 - 30, 1);
     EXPECT_GT(std::fabs(after.x - before.x), 100);
+}
+
+TEST(RunScreen, TheHudKeepsInsideASimulatedSafeArea) {
+    struct Case {
+        Screen screen;
+        engine::ui::SafeInsets insets;
+    };
+    // A camera hole on the left, rounded corners and a gesture bar.
+    const Case cases[] = {{{1280, 720}, {90, 24, 60, 30}}, {{2400, 1080}, {130, 0, 100, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.w << "x" << c.screen.h);
+        RunScreen s(c.screen);
+        engine::ui::UIModule::Find(s.h.engine())->SetSafeArea(c.insets);
+        engine::GameObject* gameUI = s.h->Find("GameUI");
+        for (const char* name : kButtons)
+            gameUI->transform()->Find(name)->gameObject()->SetActive(true);
+        s.hud()->EnemyBossHealthBar->SetActive(true);
+        s.hud()->ComboGroup->SetCombo(12);
+        game::EnemySpawn::Get()->stateIndex = game::EnemySpawn::HordeState;
+        game::EnemySpawn::Get()->currentStateTime = 0;
+        s.h.Seconds(1.0);
+        const float l = c.insets.left, t = c.insets.top;
+        const float r = static_cast<float>(c.screen.w) - c.insets.right;
+        const float b = static_cast<float>(c.screen.h) - c.insets.bottom;
+        int checked = 0;
+        engine::GameObject* banner = game::EnemySpawn::Get()->HugeWaveText;
+        for (engine::GameObject* o : s.h->objects()) {
+            if (!o || o->destroyed() || !o->activeInHierarchy() ||
+                !(Under(o, gameUI) || Under(o, banner)))
+                continue;
+            auto* g = o->GetComponent<engine::ui::Graphic>();
+            auto* rt = o->GetComponent<engine::ui::RectTransform>();
+            if (!g || !rt || !g->enabled())
+                continue;
+            const engine::Rect e = RunScreen::ScreenRect(rt);
+            ++checked;
+            EXPECT_GE(e.x, l - 1) << o->name();
+            EXPECT_GE(e.y, t - 1) << o->name();
+            EXPECT_LE(e.x + e.w, r + 1) << o->name();
+            EXPECT_LE(e.y + e.h, b + 1) << o->name();
+        }
+        EXPECT_GT(checked, 30);
+    }
 }
