@@ -19,6 +19,7 @@
 #include "game/colour/ColorSwapperPool.h"
 #include "game/hud/ButtonFade.h"
 #include "game/hud/RunHud.h"
+#include "game/hud/StoryLevelIndicator.h"
 #include "game/hud/UIController.h"
 #include "game/pickups/PickupArt.h"
 #include "game/pickups/PickupsData.h"
@@ -39,6 +40,7 @@
 #include "game/zombies/EnemySpawn.h"
 #include "game/zombies/ZombieFlipFix.h"
 #include "game/zombies/ZombieTemplates.h"
+#include "scenes/DevPanel.h"
 #include "scenes/GameSceneSpecials.h"
 #include "scenes/Launch.h"
 #include "scenes/Services.h"
@@ -365,6 +367,11 @@ void BuildGameScene(Engine& e) {
     // player's reach.
     game::hud::RunHud hud = game::hud::BuildRunHud(e);
     game::hud::WireRunHud(*gc, hud);
+    // Story runs show the level and how far its phases have gone; F1 opens the developer panel.
+    if (hud.gameUI)
+        game::StoryLevelIndicator::Build(e, hud.gameUI->transform(), spawner);
+    if (hud.canvas)
+        BuildDevPanel(e, hud.canvas->transform());
     // The street reaches the screen's edges on a wide phone, and so do the controls (inside
     // the safe area).
     if (hud.canvas)

@@ -82,6 +82,7 @@ void BuildSplash(Engine& e) {
 void BuildFirstLoadingServices(Engine& e) {
     const game::MenusData data = Data(e);
     EnsurePersistentServices(e);
+    EnsureCharacters(e);
     GameObject* holder = e.CreateObject("LaunchHolder");
     holder->DontDestroyOnLoad();
     holder->AddComponent<game::LaunchHolder>();
@@ -100,15 +101,16 @@ void BuildIntro(Engine& e) {
     BuildMenuStage(e, game::BackgroundTypes::Normal, true, 0);
 
     MenuCanvas ui = BuildMenuCanvas(e, "Intro");
-    GameObject* intro = CreateRect(e, ui.safe, "IntroGO", Anchor::Stretch, {}, {0, 0})->gameObject();
+    GameObject* intro =
+        CreateRect(e, ui.safe, "IntroGO", Anchor::Stretch, {}, {0, 0})->gameObject();
     intro->SetActive(false);
     GameObject* logo = Logo(e, intro->transform(), Anchor::Top, {0, 40}, 1.0f);
     Text* tagline = MenuLabel(e, intro->transform(), "Tagline", Anchor::Top, {0, 286}, {900, 50},
                               "THE DEAD WALK TONIGHT", 40, Fonts::Hud, Palette::Text, 3);
 
-    Button* start = game::hud::LabelButton(e, intro->transform(), "btnStart", Anchor::Bottom,
-                                           {0, -60}, {380, 110}, "TAP TO PLAY", Palette::Green,
-                                           Icon::Play, 44);
+    Button* start =
+        game::hud::LabelButton(e, intro->transform(), "btnStart", Anchor::Bottom, {0, -60},
+                               {380, 110}, "TAP TO PLAY", Palette::Green, Icon::Play, 44);
     auto* startPop = start->gameObject()->AddComponent<Panel>();
     startPop->animateOnEnable = true;
     ui.canvas->firstSelected = start;
@@ -174,11 +176,11 @@ void BuildSettings(Engine& e) {
                          {"Effects", "EFFECTS", Icon::Speaker, 210, Palette::Orange}};
     Slider* sliders[2] = {};
     for (int i = 0; i < 2; ++i) {
-        RectTransform* row = CreateRect(e, card->transform(), rows[i].name, Anchor::Top,
-                                        {0, rows[i].y}, {640, 80});
+        RectTransform* row =
+            CreateRect(e, card->transform(), rows[i].name, Anchor::Top, {0, rows[i].y}, {640, 80});
         game::hud::IconImage(e, row->transform(), "Icon", rows[i].icon, Anchor::Left, {0, 0}, 70);
-        MenuLabel(e, row->transform(), "Label", Anchor::Left, {84, 0}, {170, 60}, rows[i].label,
-                  36, Fonts::Hud, Palette::Text, 3)
+        MenuLabel(e, row->transform(), "Label", Anchor::Left, {84, 0}, {170, 60}, rows[i].label, 36,
+                  Fonts::Hud, Palette::Text, 3)
             ->alignment = TextAlign::Left;
         sliders[i] = CreateSlider(e, row->transform(), "Slider", Anchor::Right, {0, 0}, {360, 44},
                                   rows[i].color);
@@ -189,13 +191,13 @@ void BuildSettings(Engine& e) {
     ctl->S->onValueChanged.Add([ctl](float) { ctl->OnValueChangeSound(); });
     ui.canvas->firstSelected = ctl->M;
 
-    Button* privacy = game::hud::LabelButton(e, card->transform(), "btnPrivacy", Anchor::Bottom,
-                                             {-170, -40}, {300, 84}, "PRIVACY", Palette::Teal,
-                                             Icon::Count, 32);
+    Button* privacy =
+        game::hud::LabelButton(e, card->transform(), "btnPrivacy", Anchor::Bottom, {-170, -40},
+                               {300, 84}, "PRIVACY", Palette::Teal, Icon::Count, 32);
     privacy->onClick.Add<&game::SceneController::GoToPrivacyPolicy>(ctl);
-    Button* data_ = game::hud::LabelButton(e, card->transform(), "btnGdpr", Anchor::Bottom,
-                                           {170, -40}, {300, 84}, "MY DATA", Palette::Orange,
-                                           Icon::Count, 32);
+    Button* data_ =
+        game::hud::LabelButton(e, card->transform(), "btnGdpr", Anchor::Bottom, {170, -40},
+                               {300, 84}, "MY DATA", Palette::Orange, Icon::Count, 32);
     data_->onClick.Add<&game::SceneController::btnOpenGDPRPopup_click>(ctl);
 
     Button* back = BackButton(e, ui.safe);
@@ -210,13 +212,13 @@ void BuildSettings(Engine& e) {
                            "take your consent back at any time: the game then closes.",
                            30, Fonts::Hud, Palette::Text, 2);
     body->wrap = true;
-    Button* revoke = game::hud::LabelButton(e, gcard->transform(), "btnRevoke", Anchor::Bottom,
-                                            {-150, -36}, {270, 84}, "REVOKE", Palette::Red,
-                                            Icon::Count, 32);
+    Button* revoke =
+        game::hud::LabelButton(e, gcard->transform(), "btnRevoke", Anchor::Bottom, {-150, -36},
+                               {270, 84}, "REVOKE", Palette::Red, Icon::Count, 32);
     revoke->onClick.Add<&game::SceneController::btnRevokeConsent_click>(ctl);
-    Button* close = game::hud::LabelButton(e, gcard->transform(), "btnClose", Anchor::Bottom,
-                                           {150, -36}, {270, 84}, "CLOSE", Palette::Green,
-                                           Icon::Count, 32);
+    Button* close =
+        game::hud::LabelButton(e, gcard->transform(), "btnClose", Anchor::Bottom, {150, -36},
+                               {270, 84}, "CLOSE", Palette::Green, Icon::Count, 32);
     close->onClick.Add<&game::SceneController::btnCloseGDPRPopup_click>(ctl);
     ctl->GdpPopup = gdpr;
 

@@ -5,7 +5,6 @@
 #include "game/battlefield/BackgroundManager.h"
 #include "game/battlefield/BackgroundSettings.h"
 #include "game/hud/CurrencyBar.h"
-#include "game/popups/ExperienceBarController.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MainMenuUIController.h"
 #include "game/menus/MenuAnimator.h"
@@ -17,6 +16,7 @@
 #include "game/menus/StoryData.h"
 #include "game/menus/StoryLevelController.h"
 #include "game/menus/StoryLevelSelectorController.h"
+#include "game/popups/ExperienceBarController.h"
 #include "game/popups/StarsIndicatorController.h"
 #include "game/save/SessionData.h"
 #include "scenes/MenuLook.h"
@@ -207,6 +207,7 @@ void BuildMainMenu(Engine& e) {
     const game::BackgroundSettings backgrounds =
         game::BackgroundSettings::Load(e.AssetPath("data/backgrounds.json"));
     const PersistentServices services = EnsurePersistentServices(e);
+    EnsureCharacters(e);
     const bool storyMode = services.session && services.session->gameType == game::GameTypes::Story;
 
     // The featured character stands left of the map in story mode, in the middle otherwise.

@@ -1,6 +1,10 @@
 #include "scenes/Services.h"
 
 #include "engine/Prefs.h"
+#include "game/characters/CharacterController.h"
+#include "game/characters/CharactersData.h"
+#include "game/characters/SkinManager.h"
+#include "game/menus/CharacterRoster.h"
 #include "game/menus/CustomSceneController.h"
 #include "game/menus/SceneNameManager.h"
 #include "game/menus/ServicesHolder.h"
@@ -46,6 +50,16 @@ PersistentServices EnsurePersistentServices(Engine& e) {
         names->AddComponent<game::CustomSceneController>();
     }
     return out;
+}
+
+void EnsureCharacters(Engine& e) {
+    if (!game::CharacterController::Instance() && !Live<game::CharacterController>(e))
+        game::CharacterController::Create(
+            e, game::CharactersSettings::Load(e.AssetPath("data/characters.json")));
+    if (!game::SkinManager::Instance() && !Live<game::SkinManager>(e))
+        game::SkinManager::Create(e);
+    if (!game::ICharacterRoster::Instance() && !Live<game::CharacterRoster>(e))
+        e.CreateObject("CharacterRoster")->AddComponent<game::CharacterRoster>();
 }
 
 void ApplyFirstLaunch(Engine& e) {

@@ -21,6 +21,10 @@ struct PersistentServices {
 // Makes whichever of the services does not exist yet.
 PersistentServices EnsurePersistentServices(engine::Engine& e);
 
+// The character controller, the skin manager and the menus' roster over them, for the menu
+// scenes (the game scene makes its own two when it is the first scene).
+void EnsureCharacters(engine::Engine& e);
+
 // A fresh install (the main menu never shown) hears the game at full volume from its first
 // scene on: missing volume keys become 1.0. The program calls it once, before its first scene.
 void ApplyFirstLaunch(engine::Engine& e);

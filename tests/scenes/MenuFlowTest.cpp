@@ -436,9 +436,9 @@ TEST(MenuFlow, EndToEndStoryWinUnlocksTheNextLevelOnTheMap) {
     FirstLaunchToMainMenu(rig, "btnStory");
     auto* map = rig.Find<game::StoryLevelSelectorController>();
     ASSERT_NE(map, nullptr);
-    // The first level's tap (its button's click handler).
+    // The map has popped in: a tap on the first level opens its popup.
     rig.h.Seconds(0.5);
-    map->Areas[0]->Levels[0]->onClick();
+    ASSERT_TRUE(rig.Tap("Level1"));
     rig.h.Seconds(0.5);
     ASSERT_TRUE(Active(rig, "LevelPopup"));
     ASSERT_TRUE(rig.Tap("btnPlayLevel"));
