@@ -3,6 +3,7 @@
 #include "scenes/BackdropPreview.h"
 #include "scenes/GameScene.h"
 #include "scenes/GamesServicePreview.h"
+#include "scenes/Gifts.h"
 #include "scenes/HudPreview.h"
 #include "scenes/LaunchScenes.h"
 #include "scenes/MenuScenes.h"
@@ -37,6 +38,8 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("Settings", &BuildSettings);
     e.RegisterScene("ModeSelection", &BuildModeSelection);
     e.RegisterScene("MainMenu", &BuildMainMenu);
+    e.RegisterScene("Roulette", &BuildRoulette);
+    e.RegisterScene("DailyGift", &BuildDailyGift);
 }
 
 void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {
