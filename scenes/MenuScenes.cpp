@@ -5,6 +5,7 @@
 #include "game/battlefield/BackgroundManager.h"
 #include "game/battlefield/BackgroundSettings.h"
 #include "game/hud/CurrencyBar.h"
+#include "game/menus/GiftsArt.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MainMenuUIController.h"
 #include "game/menus/MenuAnimator.h"
@@ -273,9 +274,6 @@ void BuildMainMenu(Engine& e) {
          &game::MainMenuUIController::ShopWeapons},
         {"btnShopCharacters", "HEROES", Icon::Heart, Palette::Red,
          &game::MainMenuUIController::ShopCharacter},
-        {"btnDailyGift", "GIFT", Icon::Crate, Palette::Green,
-         &game::MainMenuUIController::DailyGift},
-        {"btnRoulette", "SPIN", Icon::Star, Palette::Teal, &game::MainMenuUIController::Roulette},
     };
     float y = 150;
     for (const Side& s : sides) {
@@ -283,17 +281,13 @@ void BuildMainMenu(Engine& e) {
                                s.icon, false, s.caption);
         if (s.fn == &game::MainMenuUIController::ShopWeapons)
             b->onClick.Add<&game::MainMenuUIController::ShopWeapons>(ctl);
-        else if (s.fn == &game::MainMenuUIController::ShopCharacter)
+        else
             b->onClick.Add<&game::MainMenuUIController::ShopCharacter>(ctl);
-        else if (s.fn == &game::MainMenuUIController::DailyGift) {
-            b->onClick.Add<&game::MainMenuUIController::DailyGift>(ctl);
-            ctl->btnDailyGift = b->gameObject();
-        } else {
-            b->onClick.Add<&game::MainMenuUIController::Roulette>(ctl);
-            ctl->btnRoulette = b->gameObject();
-        }
         y += 134;
     }
+    // One slot for the gifts: the daily gift while one can be claimed, else the roulette, each
+    // counting down while it waits.
+    game::GiftsArt::BuildGiftButtons(e, safe, Anchor::TopLeft, {34, y}, 116);
     Button* quit = LabelButton(e, safe, "btnQuit", Anchor::BottomLeft, {34, -22}, {150, 60}, "QUIT",
                                Palette::Grey, Icon::Count, 28);
     quit->onClick.Add<&game::MainMenuUIController::OpenConfirmExit>(ctl);

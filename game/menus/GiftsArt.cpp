@@ -218,10 +218,10 @@ namespace {
 
 Button* GiftButton(Engine& e, Transform* parent, const char* name, Vector2 position, float size,
                    Color face, Icon icon, const char* caption) {
-    Button* b = hud::IconButton(e, parent, name, Anchor::TopRight, position, {size, size}, face,
-                                icon, true, caption);
+    Button* b = hud::IconButton(e, parent, name, Anchor::Center, position, {size, size}, face, icon,
+                                false, caption);
     Text* countdown =
-        CreateText(e, b->transform(), "Countdown", Anchor::Bottom, {0, -size * 0.34f},
+        CreateText(e, b->transform(), "Countdown", Anchor::Bottom, {0, size * 0.3f},
                    {size * 1.6f, size * 0.3f}, "", size * 0.2f, Fonts::Digits, Palette::Yellow, 3);
     countdown->raycastTarget = false;
     countdown->gameObject()->AddComponent<CountDownText>()->_txtCountDown = countdown;
@@ -233,9 +233,9 @@ Button* GiftButton(Engine& e, Transform* parent, const char* name, Vector2 posit
 
 } // namespace
 
-PanelGiftsController* BuildGiftButtons(Engine& e, Transform* parent, Vector2 position, float size) {
-    RectTransform* root =
-        CreateRect(e, parent, "PanelGifts", Anchor::TopRight, position, {size, size});
+PanelGiftsController* BuildGiftButtons(Engine& e, Transform* parent, Anchor anchor,
+                                       Vector2 position, float size) {
+    RectTransform* root = CreateRect(e, parent, "PanelGifts", anchor, position, {size, size});
     Button* daily = GiftButton(e, root->transform(), "btnDailyGift", {0, 0}, size, Palette::Pink,
                                Icon::Star, "GIFT");
     auto* dailyCtl = daily->gameObject()->AddComponent<ButtonDailyGiftController>();

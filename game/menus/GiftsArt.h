@@ -4,6 +4,7 @@
 // "Active", "Inactive").
 #include "engine/Engine.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/GiftsData.h"
 
 #include <memory>
@@ -37,7 +38,8 @@ DailyGiftItem* CalendarDay(engine::Engine& e, engine::Transform* parent, int day
 // The main menu's pair of gift buttons (daily gift, roulette with countdown) at position of
 // parent; PanelGiftsController shows one of them.
 PanelGiftsController* BuildGiftButtons(engine::Engine& e, engine::Transform* parent,
-                                       engine::Vector2 position, float size);
+                                       engine::ui::Anchor anchor, engine::Vector2 position,
+                                       float size);
 
 } // namespace GiftsArt
 } // namespace game

@@ -55,7 +55,8 @@ TEST_F(DailyGift, FreshInstallClaimsDayOneThenCountsDownToMidnight) {
     // The main menu now shows the roulette button, and the gift button counts to midnight.
     engine::GameObject* menu = h->CreateObject("Menu");
     menu->AddComponent<engine::ui::Canvas>();
-    game::GiftsArt::BuildGiftButtons(h.engine(), menu->transform(), {0, 0}, 120);
+    game::GiftsArt::BuildGiftButtons(h.engine(), menu->transform(), engine::ui::Anchor::Center,
+                                     {0, 0}, 120);
     h.Frame();
     auto* gift = h->Find("btnDailyGift");
     EXPECT_FALSE(gift && gift->activeSelf());

@@ -96,7 +96,8 @@ TEST_F(GiftsTest, WaitIsSixHoursFromTheClaimAndTheButtonCountsItDown) {
 
     engine::GameObject* menu = h->CreateObject("Menu");
     menu->AddComponent<engine::ui::Canvas>();
-    game::GiftsArt::BuildGiftButtons(h.engine(), menu->transform(), {0, 0}, 120);
+    game::GiftsArt::BuildGiftButtons(h.engine(), menu->transform(), engine::ui::Anchor::Center,
+                                     {0, 0}, 120);
     h.Frame();
     engine::GameObject* roulette = h->Find("btnRoulette");
     ASSERT_NE(roulette, nullptr);
