@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -39,6 +40,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
         l.added.reserve(512);
         l.scratch.reserve(2048);
     }
+    if (!config_.dataDir.empty())
+        Files::RemoveStaleTemporaries(config_.dataDir);
     prefs_ = std::make_unique<PreferenceStore>(config_.dataDir / "prefs.json");
 }
 
@@ -101,6 +104,10 @@ void Engine::Frame(float unscaledDelta) {
     ApplySceneChange();
     FlushDestroyed(); // copies of singletons made by the new scene
     CompactObjects();
+    // Settings changed in this frame reach the disk now, in one write: a phone may kill the
+    // app at any moment without a clean exit.
+    if (prefs_->dirty() && !config_.dataDir.empty())
+        prefs_->Save();
 }
 
 void Engine::RunFixedSteps() {
@@ -841,6 +848,9 @@ void Engine::SetApplicationPaused(bool paused) {
         }
     }
     applicationPause.Raise(paused);
+    // A paused app may be killed without another frame.
+    if (paused && prefs_->dirty() && !config_.dataDir.empty())
+        prefs_->Save();
 }
 
 uint64_t Engine::StateHash() const {

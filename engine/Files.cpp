@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,20 +68,48 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     return true;
 }
 
-bool ReadAll(const fs::path& path, std::string& out, std::string* error, std::size_t maxBytes) {
+namespace {
+ReadFailure FailureOf(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return ReadFailure::Missing;
+    case EACCES:
+    case EPERM:
+    case EIO:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case EINTR:
+    case EAGAIN:
+        return ReadFailure::Io;
+    default:
+        return ReadFailure::NotAFile;
+    }
+}
+} // namespace
+
+bool ReadAll(const fs::path& path, std::string& out, std::string* error, std::size_t maxBytes,
+             ReadFailure* why) {
+    ReadFailure ignored;
+    ReadFailure& failure = why ? *why : ignored;
+    failure = ReadFailure::None;
     // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        failure = FailureOf(errno);
         SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = ReadFailure::NotAFile;
         SetError(error, "cannot read " + path.string() + ": not a regular file");
         ::close(fd);
         return false;
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        failure = ReadFailure::NotAFile;
         SetError(error, "cannot read " + path.string() + ": " + std::to_string(st.st_size) +
                             " bytes, more than the " + std::to_string(maxBytes) +
                             " such a file may have");
@@ -102,6 +131,7 @@ bool ReadAll(const fs::path& path, std::string& out, std::string* error, std::si
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            failure = errno == EISDIR ? ReadFailure::NotAFile : ReadFailure::Io;
             SetError(error, "cannot read " + path.string() + ": " + std::strerror(errno));
             ::close(fd);
             return false;
@@ -112,6 +142,7 @@ bool ReadAll(const fs::path& path, std::string& out, std::string* error, std::si
     }
     ::close(fd);
     if (got > maxBytes) {
+        failure = ReadFailure::NotAFile;
         SetError(error, "cannot read " + path.string() + ": more than the " +
                             std::to_string(maxBytes) + " bytes such a file may have");
         return false;
@@ -131,13 +162,61 @@ std::string TimestampForFileName() {
 }
 
 fs::path MoveAside(const fs::path& path, std::string_view label) {
-    std::string base = path.string() + "." + std::string(label) + "-" + TimestampForFileName();
-    fs::path target = base;
-    for (int i = 1; fs::exists(target) && i < 1000; ++i)
-        target = base + "-" + std::to_string(i);
+    const std::string base =
+        path.string() + "." + std::string(label) + "-" + TimestampForFileName();
+    // A hard link fails on an existing name where a rename would replace it; the link is then
+    // the kept copy and the old name goes.
+    for (int i = 0; i < 100000; ++i) {
+        const fs::path target = i == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(i));
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                ::unlink(target.c_str());
+                return {};
+            }
+            return target;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: rename, but only onto a free name.
+        std::error_code ec;
+        if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP) {
+            if (fs::exists(fs::symlink_status(target, ec)) || ec)
+                continue;
+            fs::rename(path, target, ec);
+            return ec ? fs::path() : target;
+        }
+        return {};
+    }
+    return {};
+}
+
+int RemoveStaleTemporaries(const fs::path& dir) {
     std::error_code ec;
-    fs::rename(path, target, ec);
-    return ec ? fs::path() : target;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        std::size_t at = name.rfind(".tmp-");
+        std::size_t digits = at == std::string::npos ? at : at + 5;
+        if (name.starts_with(".write-test-"))
+            digits = 12;
+        else if (at == std::string::npos || at == 0)
+            continue;
+        const std::string pidText = name.substr(digits);
+        if (pidText.empty() || pidText.size() > 9 ||
+            pidText.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(pidText.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        if (fs::is_regular_file(fs::symlink_status(entry.path(), ec)) &&
+            fs::remove(entry.path(), ec))
+            ++removed;
+    }
+    return removed;
 }
 
 fs::path ResolveDataDir(std::string_view cliValue) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -173,5 +174,13 @@ inline float SmoothStep(float from, float to, float t) {
     return to * t + from * (1 - t);
 }
 } // namespace Mathf
+
+// Counters that only grow stop at their type's limits instead of wrapping to the other sign.
+template <class T> constexpr T AddSaturating(T a, T b) {
+    T out{};
+    if (!__builtin_add_overflow(a, b, &out))
+        return out;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
 
 } // namespace engine

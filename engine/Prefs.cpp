@@ -1,11 +1,14 @@
 #include "engine/Prefs.h"
 
+#include "engine/Data.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -16,45 +19,121 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(p
     Load();
 }
 
-void PreferenceStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec))
-        return;
-    std::string text, err;
-    std::string problem;
-    if (!Files::ReadAll(path_, text, &err, Files::PREFS_BYTES)) {
-        problem = err;
-    } else {
-        try {
-            json j = json::parse(text);
-            if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer() ||
-                j["version"].get<int>() != 1 || !j.contains("values") || !j["values"].is_object())
-                throw std::runtime_error("expected {\"version\": 1, \"values\": {...}}");
-            std::map<std::string, Value, std::less<>> loaded;
-            for (auto& [k, v] : j["values"].items()) {
-                if (!v.is_object() || !v.contains("type") || !v.contains("value") || v.size() != 2)
-                    throw std::runtime_error("key \"" + k + "\": expected {\"type\", \"value\"}");
-                const std::string type = v["type"].is_string() ? v["type"].get<std::string>() : "";
-                const json& val = v["value"];
-                if (type == "int" && val.is_number_integer())
+std::filesystem::path PreferenceStore::BackupPath() const {
+    std::filesystem::path p = path_;
+    p += ".bak";
+    return p;
+}
+
+std::optional<PreferenceStore::Values>
+PreferenceStore::ParseText(const std::string& text, const std::string& file, std::string* problem) {
+    try {
+        std::string duplicate;
+        json j = ParseJsonRefusingDuplicates(text, &duplicate);
+        if (!duplicate.empty())
+            throw std::runtime_error("key \"" + duplicate + "\" given twice");
+        if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer() ||
+            j["version"].get<int>() != 1 || !j.contains("values") || !j["values"].is_object() ||
+            j.size() != 2)
+            throw std::runtime_error("expected {\"version\": 1, \"values\": {...}}");
+        Values loaded;
+        for (auto& [k, v] : j["values"].items()) {
+            if (!v.is_object() || !v.contains("type") || !v.contains("value") || v.size() != 2)
+                throw std::runtime_error("key \"" + k + "\": expected {\"type\", \"value\"}");
+            const std::string type = v["type"].is_string() ? v["type"].get<std::string>() : "";
+            const json& val = v["value"];
+            // Values of the right kind that the writer could not give back as read are dropped
+            // alone: the rest of the file is good.
+            std::string refused;
+            if (type == "int" && val.is_number_integer()) {
+                const bool fits = val.is_number_unsigned()
+                                      ? val.get<std::uint64_t>() <= INT32_MAX
+                                      : val.get<std::int64_t>() >= INT32_MIN &&
+                                            val.get<std::int64_t>() <= INT32_MAX;
+                if (fits)
                     loaded[k] = val.get<int>();
-                else if (type == "float" && val.is_number())
-                    loaded[k] = val.get<float>();
-                else if (type == "string" && val.is_string())
+                else
+                    refused = "an int past 32 bits";
+            } else if (type == "float" && val.is_number()) {
+                const double d = val.get<double>();
+                if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                    loaded[k] = static_cast<float>(d);
+                else
+                    refused = "past the float range";
+            } else if (type == "string" && val.is_string()) {
+                if (val.get_ref<const std::string&>().size() <= MAX_STRING)
                     loaded[k] = val.get<std::string>();
                 else
-                    throw std::runtime_error("key \"" + k + "\": bad type or value");
+                    refused = "a string longer than " + std::to_string(MAX_STRING) + " bytes";
+            } else {
+                throw std::runtime_error("key \"" + k + "\": bad type or value");
             }
-            values_ = std::move(loaded);
-            return;
-        } catch (const std::exception& e) {
-            problem = e.what();
+            if (!refused.empty())
+                Log::Warning("Preference file %s: key \"%s\" holds %s (%s); the key is ignored",
+                             file.c_str(), k.c_str(), val.dump().substr(0, 40).c_str(),
+                             refused.c_str());
         }
+        return loaded;
+    } catch (const std::exception& e) {
+        *problem = e.what();
+        return std::nullopt;
     }
-    damaged_ = Files::MoveAside(path_, "damaged");
-    Log::Error("Preference file %s is damaged (%s); moved aside to %s; using default values",
-               path_.c_str(), problem.c_str(),
-               damaged_.empty() ? "(could not move it)" : damaged_.c_str());
+}
+
+void PreferenceStore::Load() {
+    const std::filesystem::path backup = BackupPath();
+    std::string text, err, problem;
+    Files::ReadFailure why = Files::ReadFailure::None;
+    bool mainThere = true;
+    if (Files::ReadAll(path_, text, &err, Files::PREFS_BYTES, &why)) {
+        if (auto v = ParseText(text, path_.string(), &problem)) {
+            values_ = std::move(*v);
+            lastGood_ = std::move(text);
+            return;
+        }
+    } else if (why == Files::ReadFailure::Missing) {
+        mainThere = false;
+    } else {
+        problem = err;
+    }
+
+    if (mainThere && why == Files::ReadFailure::Io) {
+        // Not the file's fault: it stays, and nothing is written over it in this process.
+        blocked_ = "the preference file " + path_.string() + " could not be read (" + err + ")";
+        Log::Error("Preference file %s cannot be read (%s); it is left as it is and settings "
+                   "will not be saved in this session",
+                   path_.c_str(), err.c_str());
+    } else if (mainThere) {
+        damaged_ = Files::MoveAside(path_, "damaged");
+        if (damaged_.empty())
+            blocked_ =
+                "the damaged preference file " + path_.string() + " could not be moved aside";
+        Log::Error("Preference file %s is damaged (%s); moved aside to %s", path_.c_str(),
+                   problem.c_str(), damaged_.empty() ? "(could not move it)" : damaged_.c_str());
+    }
+
+    std::string btext, berr, bproblem;
+    Files::ReadFailure bwhy = Files::ReadFailure::None;
+    if (Files::ReadAll(backup, btext, &berr, Files::PREFS_BYTES, &bwhy)) {
+        if (auto v = ParseText(btext, backup.string(), &bproblem)) {
+            values_ = std::move(*v);
+            restored_ = true;
+            backupHolds_ = btext;
+            lastGood_ = std::move(btext);
+            // Put the file back in place at the next save.
+            dirty_ = mainThere || !values_.empty();
+            if (mainThere)
+                Log::Warning("Preferences restored from the backup %s", backup.c_str());
+            return;
+        }
+        Log::Error("Preference backup %s is damaged too (%s); using default values", backup.c_str(),
+                   bproblem.c_str());
+    } else if (bwhy != Files::ReadFailure::Missing) {
+        Log::Error("Preference backup %s cannot be read (%s); using default values", backup.c_str(),
+                   berr.c_str());
+    } else if (mainThere) {
+        Log::Error("Preference file %s had no backup; using default values", path_.c_str());
+    }
     values_.clear();
 }
 
@@ -86,17 +165,22 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
-    dirty_ = true;
+    Put(key, value);
 }
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value))
         value = 0; // never write a value the file cannot hold
-    values_.insert_or_assign(std::string(key), value);
-    dirty_ = true;
+    Put(key, value);
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    Put(key, std::string(value.substr(0, MAX_STRING)));
+}
+void PreferenceStore::Put(std::string_view key, Value value) {
+    // Setting what is already there writes nothing.
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value)
+        return;
+    values_.insert_or_assign(std::string(key), std::move(value));
     dirty_ = true;
 }
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -115,6 +199,11 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (!blocked_.empty()) {
+        Log::Warning("Preferences not saved: %s", blocked_.c_str());
+        dirty_ = false;
+        return false;
+    }
     json values = json::object();
     for (auto& [k, v] : values_) {
         if (auto* i = std::get_if<int>(&v))
@@ -125,11 +214,20 @@ bool PreferenceStore::Save() {
             values[k] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
     }
     json doc = {{"version", 1}, {"values", values}};
+    std::string text = doc.dump(2) + "\n";
     std::string err;
-    if (!Files::WriteAtomic(path_, doc.dump(2) + "\n", &err)) {
+    // The backup first: a kill between the two writes leaves the old values in both files.
+    if (!lastGood_.empty() && backupHolds_ != lastGood_ && lastGood_ != text) {
+        if (Files::WriteAtomic(BackupPath(), lastGood_, &err))
+            backupHolds_ = lastGood_;
+        else
+            Log::Warning("Preference backup not written: %s", err.c_str());
+    }
+    if (!Files::WriteAtomic(path_, text, &err)) {
         Log::Error("Could not save preferences: %s", err.c_str());
         return false;
     }
+    lastGood_ = std::move(text);
     dirty_ = false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/Error.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "game/actions/Actions.h"
@@ -205,7 +206,7 @@ void GameController::SavePlayerData() {
     if (!saveData)
         return;
     saveData->experience() = experience;
-    saveData->deaths() += 1;
+    saveData->deaths() = engine::AddSaturating(saveData->deaths(), 1);
     saveData->bigZombieKills() = bigZombieKills;
     saveData->sprayKills() = sprayKills;
     saveData->boxPickups() = boxPickups;
@@ -221,7 +222,7 @@ void GameController::UpdatePlayerDataValues() {
 void GameController::AddMoreBrainsAndSavePlayerData(int amount) {
     if (!saveData)
         return;
-    saveData->brains() += amount;
+    saveData->brains() = engine::AddSaturating(saveData->brains(), amount);
     saveData->Save();
 }
 
@@ -271,18 +272,18 @@ void GameController::SetActualLevel(int value) {
 
 void GameController::OnZombieDeath(EnemyTypes enemyType, WeaponTypes lastDamageCausedBy) {
     if (enemyType == EnemyTypes::Big) {
-        ++bigZombieKills;
+        bigZombieKills = engine::AddSaturating(bigZombieKills, 1);
         if (achievements)
             achievements->CheckAchievement(AchievementCodes::BIGZOMBIE_KILLS_ACHIEVEMENT,
                                            bigZombieKills);
     }
     if (lastDamageCausedBy == WeaponTypes::Spray) {
-        ++sprayKills;
+        sprayKills = engine::AddSaturating(sprayKills, 1);
         if (achievements)
             achievements->CheckAchievement(AchievementCodes::SPRAY_KILLS_ACHIEVEMENT, sprayKills);
     }
     if (Player && Player->isNearDeath()) {
-        ++nearDeathKills;
+        nearDeathKills = engine::AddSaturating(nearDeathKills, 1);
         if (achievements)
             achievements->CheckAchievement(AchievementCodes::NEARDEATH_KILLS_ACHIEVEMENT,
                                            nearDeathKills);
@@ -295,7 +296,8 @@ void GameController::OnZombieDeath(EnemyTypes enemyType, WeaponTypes lastDamageC
     }
     SetZombieskilled(zombieskilled + 1);
     if (achievements) {
-        const int lifetime = zombieskilled + (saveData ? saveData->totalKills() : 0);
+        const int lifetime =
+            engine::AddSaturating(zombieskilled, saveData ? saveData->totalKills() : 0);
         achievements->CheckAchievement(AchievementCodes::TOTAL_KILLS_ACHIEVEMENT, lifetime);
         achievements->CheckAchievement(AchievementCodes::ONERUN_KILLS_ACHIEVEMENT, currentRunKills);
     }
@@ -338,16 +340,16 @@ void GameController::CheckCombo() {
 void GameController::OnBrainPickup() {
     SetBrainsPickedUp(brains + 1);
     if (saveData)
-        saveData->brains() += 1;
+        saveData->brains() = engine::AddSaturating(saveData->brains(), 1);
 }
 
 void GameController::OnDiamondPickup(int amount) {
     if (saveData)
-        saveData->diamonds() += amount;
+        saveData->diamonds() = engine::AddSaturating(saveData->diamonds(), amount);
 }
 
 void GameController::OnBoxPickup() {
-    ++boxPickups;
+    boxPickups = engine::AddSaturating(boxPickups, 1);
     if (achievements)
         achievements->CheckAchievement(AchievementCodes::BOXPICKUP_ACHIEVEMENT, boxPickups);
 }
@@ -469,7 +471,7 @@ void GameController::ShowDeadPanel(bool param, bool win) {
 
     playerDataValuesUpdated = false;
     if (saveData)
-        saveData->totalKills() += zombieskilled;
+        saveData->totalKills() = engine::AddSaturating(saveData->totalKills(), zombieskilled);
     if (currentRunKills > oneRunKillRecord) {
         if (saveData)
             saveData->oneRunKillRecord() = currentRunKills;
@@ -619,8 +621,9 @@ void GameController::CheckDebugKeyBindings() {
     if (in.GetKeyDown(Key::Z)) {
         SetZombieskilled(zombieskilled + 5);
         if (achievements)
-            achievements->CheckAchievement(AchievementCodes::TOTAL_KILLS_ACHIEVEMENT,
-                                           zombieskilled + (saveData ? saveData->totalKills() : 0));
+            achievements->CheckAchievement(
+                AchievementCodes::TOTAL_KILLS_ACHIEVEMENT,
+                engine::AddSaturating(zombieskilled, saveData ? saveData->totalKills() : 0));
     }
     if (in.GetKeyDown(Key::N))
         CharSwap();

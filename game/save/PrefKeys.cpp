@@ -1,15 +1,18 @@
 #include "game/save/PrefKeys.h"
 
+#include "engine/Log.h"
 #include "engine/Prefs.h"
+
+#include <algorithm>
 
 namespace game::PrefKeys {
 
 int Get(const engine::PreferenceStore& prefs, IntKey key) {
-    return prefs.GetInt(key.name, key.missing);
+    return std::clamp(prefs.GetInt(key.name, key.missing), key.min, key.max);
 }
 
 float Get(const engine::PreferenceStore& prefs, FloatKey key) {
-    return prefs.GetFloat(key.name, key.missing);
+    return std::clamp(prefs.GetFloat(key.name, key.missing), key.min, key.max);
 }
 
 std::string Get(const engine::PreferenceStore& prefs, StringKey key) {
@@ -24,7 +27,46 @@ std::optional<int> Get(const engine::PreferenceStore& prefs, OptionalIntKey key)
     const int b = prefs.GetInt(key.name, 1);
     if (a != b)
         return std::nullopt;
-    return a;
+    return std::clamp(a, key.min, key.max);
+}
+
+namespace {
+bool ClampInt(engine::PreferenceStore& prefs, std::string_view name, int min, int max) {
+    if (!prefs.HasKey(name) || prefs.GetInt(name, 0) != prefs.GetInt(name, 1))
+        return false;
+    const int v = prefs.GetInt(name, 0), c = std::clamp(v, min, max);
+    if (v == c)
+        return false;
+    engine::Log::Warning("Preference \"%.*s\" = %d is outside %d to %d; set to %d",
+                         static_cast<int>(name.size()), name.data(), v, min, max, c);
+    prefs.SetInt(name, c);
+    return true;
+}
+bool ClampFloat(engine::PreferenceStore& prefs, FloatKey key) {
+    if (!prefs.HasKey(key.name) || prefs.GetFloat(key.name, 0.0f) != prefs.GetFloat(key.name, 1.0f))
+        return false;
+    const float v = prefs.GetFloat(key.name, 0), c = std::clamp(v, key.min, key.max);
+    if (v == c)
+        return false;
+    engine::Log::Warning("Preference \"%.*s\" = %g is outside %g to %g; set to %g",
+                         static_cast<int>(key.name.size()), key.name.data(), static_cast<double>(v),
+                         static_cast<double>(key.min), static_cast<double>(key.max),
+                         static_cast<double>(c));
+    prefs.SetFloat(key.name, c);
+    return true;
+}
+} // namespace
+
+int ClampStored(engine::PreferenceStore& prefs) {
+    int changed = 0;
+    for (FloatKey k : {soundVolume, musicVolume})
+        changed += ClampFloat(prefs, k);
+    for (IntKey k : {applicationFirstRun, maxLevelInStoryReached, priorToABTesting,
+                     lastRoulleteItem, dailyGiftCount, Gdpr_Accepted, LoadTargetScene})
+        changed += ClampInt(prefs, k.name, k.min, k.max);
+    changed +=
+        ClampInt(prefs, GameTypeABTesting.name, GameTypeABTesting.min, GameTypeABTesting.max);
+    return changed;
 }
 
 void Set(engine::PreferenceStore& prefs, IntKey key, int value) {

@@ -40,33 +40,6 @@ std::string_view AsChars(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// A write killed between creating its temporary file and renaming it leaves the temporary
-// behind ("<file>.tmp-<pid>"); drop those whose writer is gone.
-void RemoveStaleTemporaries(const fs::path& dir) {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec)
-        return;
-    const std::string prefixes[] = {SaveFileIn(dir).filename().string() + ".tmp-",
-                                    BackupFileIn(dir).filename().string() + ".tmp-"};
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        for (const std::string& prefix : prefixes) {
-            if (!name.starts_with(prefix))
-                continue;
-            const std::string digits = name.substr(prefix.size());
-            char* end = nullptr;
-            const long pid = std::strtol(digits.c_str(), &end, 10);
-            if (digits.empty() || *end != '\0' || pid <= 0 || pid > INT_MAX)
-                break;
-            if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-                break;
-            fs::remove(entry.path(), ec);
-            break;
-        }
-    }
-}
-
 } // namespace
 
 SaveData* SaveData::Instance() {
@@ -152,14 +125,27 @@ SaveData::ReadResult SaveData::ReadRecord(const fs::path& path) {
     ReadResult r;
     // A save is about a kilobyte: the cap refuses a huge file before reading it.
     std::string text, error;
-    if (!engine::Files::ReadAll(path, text, &error, nrbf::MAX_FILE_BYTES)) {
+    engine::Files::ReadFailure why = engine::Files::ReadFailure::None;
+    if (!engine::Files::ReadAll(path, text, &error, nrbf::MAX_FILE_BYTES, &why)) {
         r.problem = error;
+        r.ioError = why == engine::Files::ReadFailure::Io;
         return r;
     }
     r.bytes.assign(text.begin(), text.end());
     nrbf::DecodeResult decoded = nrbf::Decode(r.bytes);
     if (!decoded) {
         r.problem = decoded.error.ToString();
+        return r;
+    }
+    nrbf::PlayerData repaired = *decoded.record;
+    nrbf::ApplyRepairs(repaired);
+    if (const std::vector<std::string> odd = nrbf::OutOfPlay(repaired); !odd.empty()) {
+        r.problem = "values no play produces:";
+        for (std::size_t i = 0; i < odd.size() && i < 4; ++i)
+            r.problem += (i ? ", " : " ") + odd[i];
+        if (odd.size() > 4)
+            r.problem += " and " + std::to_string(odd.size() - 4) + " more";
+        r.outOfPlay = std::move(decoded.record);
         return r;
     }
     r.record = std::move(decoded.record);
@@ -201,7 +187,8 @@ void SaveData::SetNotice(std::string text) {
 void SaveData::Load() {
     const fs::path dir = engine().dataDir();
     const fs::path mainPath = SaveFileIn(dir), backupPath = BackupFileIn(dir);
-    RemoveStaleTemporaries(dir);
+    // A write killed between creating its temporary file and renaming it leaves it behind.
+    engine::Files::RemoveStaleTemporaries(dir);
     weaponsView_.Forget();
     charactersView_.Forget();
     _playerData.reset();
@@ -210,12 +197,14 @@ void SaveData::Load() {
     saveBlocked_.clear();
     notice_.clear();
 
-    std::error_code ec;
-    const bool mainExists = fs::exists(mainPath, ec);
-    const bool backupExists = fs::exists(backupPath, ec);
+    // A file whose presence cannot be told is treated as there: reading it tells why.
+    std::error_code mainError, backupError;
+    const bool mainExists = fs::exists(mainPath, mainError) || mainError;
+    const bool backupExists = fs::exists(backupPath, backupError) || backupError;
 
     // A player whose save (or its backup) is there played before the A/B test began.
     engine::PreferenceStore& prefs = engine().prefs();
+    PrefKeys::ClampStored(prefs);
     if (!mainExists && !backupExists) {
         PrefKeys::Set(prefs, PrefKeys::priorToABTesting, 0);
         prefs.Save();
@@ -232,11 +221,29 @@ void SaveData::Load() {
     }
 
     fs::path mainKept;
+    ReadResult main, backup;
     if (mainExists) {
-        ReadResult main = ReadRecord(mainPath);
+        main = ReadRecord(mainPath);
         if (main.record) {
             Adopt(std::move(*main.record), mainPath);
             lastGood_ = std::move(main.bytes);
+            return;
+        }
+        if (main.ioError) {
+            // Not damage: the file stays as it is and nothing is written over it this session.
+            saveBlocked_ =
+                "the save file " + mainPath.string() + " could not be read (" + main.problem + ")";
+            if (backupExists)
+                backup = ReadRecord(backupPath);
+            if (backup.record)
+                Adopt(std::move(*backup.record), backupPath);
+            else
+                _playerData = nrbf::PlayerData{};
+            SetNotice("Your save file could not be read (" + main.problem +
+                      "); it was left as it is and progress will not be saved in this session" +
+                      (backupExists && _playerData && backup.problem.empty()
+                           ? "; you are playing with the progress of its backup"
+                           : ""));
             return;
         }
         mainKept = KeepDamaged(mainPath, main.problem);
@@ -244,7 +251,7 @@ void SaveData::Load() {
 
     fs::path backupKept;
     if (backupExists) {
-        ReadResult backup = ReadRecord(backupPath);
+        backup = ReadRecord(backupPath);
         if (backup.record) {
             Adopt(std::move(*backup.record), backupPath);
             lastGood_ = backup.bytes;
@@ -265,7 +272,32 @@ void SaveData::Load() {
             Save();
             return;
         }
-        backupKept = KeepDamaged(backupPath, backup.problem);
+        if (!backup.ioError)
+            backupKept = KeepDamaged(backupPath, backup.problem);
+    }
+
+    // Nothing sound reads: a record that only holds some values no play produces keeps the
+    // rest of its progress, with those values corrected.
+    if (main.outOfPlay || backup.outOfPlay) {
+        const bool fromMain = main.outOfPlay.has_value();
+        const ReadResult& used = fromMain ? main : backup;
+        Adopt(std::move(fromMain ? *main.outOfPlay : *backup.outOfPlay),
+              fromMain ? mainPath : backupPath);
+        nrbf::ClampToPlay(*_playerData);
+        const fs::path kept = fromMain ? mainKept : backupKept;
+        std::string where = (kept.empty() ? (fromMain ? mainPath : backupPath) : kept).string();
+        if (fromMain && !backupKept.empty())
+            where = "s as they were are kept as " + where + " and " + backupKept.string();
+        else
+            where = " as it was is kept as " + where;
+        SetNotice("Your save file held " + used.problem +
+                  "; they were corrected and the rest of "
+                  "your progress kept; the file" +
+                  where);
+        if (!saveBlocked_.empty())
+            SetNotice("Progress will not be saved in this session because " + saveBlocked_);
+        Save();
+        return;
     }
 
     _playerData = nrbf::PlayerData{};

@@ -10,7 +10,11 @@
 //    save holding either the old record or the new one;
 //  - a save that cannot be read is moved aside to "PlayerSavefile.dat.damaged-<time>" (never
 //    overwritten), the backup is loaded when it decodes, and only when nothing is readable does
-//    a new record start; pendingNotice() then tells the player what happened.
+//    a new record start; pendingNotice() then tells the player what happened. A save that
+//    decodes with values no play produces (nrbf::OutOfPlay) counts as damaged, but when nothing
+//    better reads it is used with those values corrected;
+//  - a save that cannot be read for a reason outside it (no permission, an I/O error) is left
+//    alone and nothing is saved in this process; the backup's record is played when it reads.
 #include "engine/Delegate.h"
 #include "engine/Object.h"
 #include "game/save/PrefKeys.h"
@@ -135,9 +139,14 @@ public:
 
 private:
     struct ReadResult {
-        std::optional<nrbf::PlayerData> record;
+        std::optional<nrbf::PlayerData> record; // decoded, with values play can produce
         std::vector<std::uint8_t> bytes;
         std::string problem;
+        // Decoded, but holding values no play produces: used, corrected, only when nothing
+        // better reads.
+        std::optional<nrbf::PlayerData> outOfPlay;
+        // Not read for a reason outside the file (permission, I/O): not damage.
+        bool ioError = false;
     };
     static ReadResult ReadRecord(const std::filesystem::path& path);
     void Adopt(nrbf::PlayerData record, const std::filesystem::path& from);

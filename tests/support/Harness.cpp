@@ -4,11 +4,31 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gmtest {
 
 namespace fs = std::filesystem;
+
+int RunUnprivileged(int (*body)(const fs::path&), const fs::path& dir) {
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+        int code = 98;
+        try {
+            code = body(dir);
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

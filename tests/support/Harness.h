@@ -21,6 +21,10 @@ private:
     std::filesystem::path path_;
 };
 
+// Runs body in a child process without the right to read files of mode 0 (as root it drops to
+// the user "nobody" first) and returns its exit status, or -1 when it did not exit.
+int RunUnprivileged(int (*body)(const std::filesystem::path&), const std::filesystem::path& dir);
+
 class Harness {
 public:
     explicit Harness(uint64_t seed = 1);

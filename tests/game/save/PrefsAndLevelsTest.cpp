@@ -19,6 +19,49 @@ using namespace savetest;
 using game::SessionData;
 namespace PrefKeys = game::PrefKeys;
 
+// Values the file may hold but no play writes: each is brought into its key's range when the
+// store wakes, with a log line, and the file follows.
+TEST(PrefKeys, StoredValuesOutsideTheirRangeAreClampedAtLoadWithALogLine) {
+    struct Case {
+        const char* key;
+        std::variant<int, float> stored, read;
+    } cases[] = {
+        {"maxLevelInStoryReached", -3, 0}, {"maxLevelInStoryReached", INT_MAX, 100},
+        {"soundVolume", -5.0f, 0.0f},      {"musicVolume", 7.5f, 1.0f},
+        {"Gdpr_Accepted", 2, 1},           {"priorToABTesting", -1, 0},
+        {"LoadTargetScene", 99, 7},        {"dailyGiftCount", INT_MIN, 0},
+        {"GameTypeABTesting", 5, 2},       {"maxLevelInStoryReached", 35, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        gmtest::TempDir dir;
+        {
+            engine::PreferenceStore p(dir.path() / "prefs.json");
+            if (auto* i = std::get_if<int>(&c.stored))
+                p.SetInt(c.key, *i);
+            else
+                p.SetFloat(c.key, std::get<float>(c.stored));
+            ASSERT_TRUE(p.Save());
+        }
+        LogCapture log;
+        {
+            Launch app(dir.path());
+            engine::PreferenceStore& prefs = app.engine->prefs();
+            if (auto* i = std::get_if<int>(&c.read)) {
+                EXPECT_EQ(prefs.GetInt(c.key, -99), *i);
+            } else {
+                EXPECT_FLOAT_EQ(prefs.GetFloat(c.key, -99), std::get<float>(c.read));
+            }
+            EXPECT_EQ(log.Count(std::string("Preference \"") + c.key), c.stored == c.read ? 0 : 1);
+            prefs.Save();
+        }
+        engine::PreferenceStore after(dir.path() / "prefs.json");
+        if (auto* i = std::get_if<int>(&c.read)) {
+            EXPECT_EQ(after.GetInt(c.key, -99), *i);
+        }
+    }
+}
+
 TEST(PrefKeys, EveryKeyReadsItsMissingValueAndKeepsItsType) {
     using Missing = std::variant<int, float, std::string>;
     struct Case {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "game/save/SaveData.h"
 #include "game/save/nrbf/Codec.h"
+#include "game/save/nrbf/Repair.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,14 @@ struct Launch {
     nrbf::PlayerData& data() { return store->Data(); }
 };
 
-// A record with every field away from the new-record value, in the current shape.
+// A record with every field away from the new-record value, in the current shape, and every
+// value one that play can produce (the fixture's extremes brought into range).
 inline nrbf::PlayerData FilledRecord() {
     nrbf::PlayerData r = FixtureRecord("filled.dat");
-    r.brains += 17;
+    nrbf::ClampToPlay(r);
+    r.brains = 123456 + 17;
+    r.shopOption = 1;
+    r.oneRunKillRecord = 321;
     r.lstStarstInLevels.Set(99, 3);
     return r;
 }

@@ -21,8 +21,8 @@ nrbf::PlayerData Numbered(int i) {
     nrbf::PlayerData r;
     r.experience = static_cast<std::int64_t>(i) * 1000003;
     r.brains = i;
-    r.diamonds = -i;
-    r.levelWeapons[static_cast<std::size_t>(i % 12)] = i;
+    r.diamonds = 2 * i;
+    r.levelWeapons[static_cast<std::size_t>(i % 12)] = 1 + i % 5;
     r.unLockedWeapons[static_cast<std::size_t>(i % 12)] = true;
     r.totalKills = i * 7;
     r.skin = i % 7;

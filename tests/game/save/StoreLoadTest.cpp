@@ -70,8 +70,12 @@ TEST(SaveLoad, OlderRecordsAreRepairedInMemoryAndWrittenAtTheNextSave) {
         change(r);
         return nrbf::Encode(r);
     };
+    // The reference file of the older shape, with its diamonds (-5, which no play gives) made
+    // positive; the encoder keeps the shape.
+    nrbf::PlayerData older = FixtureRecord("old_no_stars.dat");
+    older.diamonds = 5;
     const Case cases[] = {
-        {"old_no_stars.dat", FixtureBytes("old_no_stars.dat"),
+        {"old_no_stars.dat", nrbf::Encode(older),
          [](const nrbf::PlayerData& r) {
              EXPECT_EQ(r.levelWeapons,
                        (std::vector<std::int32_t>{1, 0, 2, 0, 3, 0, 4, 0, 5, 9, 0, 0}));
@@ -80,7 +84,7 @@ TEST(SaveLoad, OlderRecordsAreRepairedInMemoryAndWrittenAtTheNextSave) {
              // The rest as the file had it.
              EXPECT_EQ(r.experience, 123456789);
              EXPECT_EQ(r.brains, 250);
-             EXPECT_EQ(r.diamonds, -5);
+             EXPECT_EQ(r.diamonds, 5);
              EXPECT_EQ(r.skin, 2);
              EXPECT_EQ(r.totalKills, 800);
              EXPECT_EQ(r.oneRunKillRecord, 90);
@@ -192,14 +196,30 @@ TEST(SaveLoad, DamagedOrMissingSaveIsRecoveredFromTheBackupOrKeptAside) {
     const std::vector<std::uint8_t> goodBytes = nrbf::Encode(good);
     const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
     const std::vector<std::uint8_t> none;
+    // Decodes, but with values no play produces (one bit flip away from a sound record).
+    nrbf::PlayerData odd = good;
+    odd.brains = -7;
+    odd.skin = 1 << 24;
+    nrbf::PlayerData corrected = odd;
+    nrbf::ClampToPlay(corrected);
     struct Case {
         const char* label;
         std::optional<std::vector<std::uint8_t>> main, backup; // empty optional: no file
         bool restored; // the backup's record, else a new one
         const char* noticeStart;
-        bool mainKept, backupKept; // moved aside as "<name>.damaged-<time>"
+        bool mainKept, backupKept;                // moved aside as "<name>.damaged-<time>"
+        const nrbf::PlayerData* record = nullptr; // in place of the two above
     };
     const Case cases[] = {
+        {"main out of play, good backup", nrbf::Encode(odd), goodBytes, true,
+         "Your save file could not be read, so your progress was restored from its backup", true,
+         false},
+        {"main out of play, no backup", nrbf::Encode(odd), std::nullopt, false,
+         "Your save file held values no play produces: brains -7, skin 16777216; they were "
+         "corrected and the rest of your progress kept; the file as it was is kept as ",
+         true, false, &corrected},
+        {"both out of play", nrbf::Encode(odd), nrbf::Encode(odd), false,
+         "Your save file held values no play produces", true, true, &corrected},
         {"truncated main, good backup", Truncated(), goodBytes, true,
          "Your save file could not be read, so your progress was restored from its backup; "
          "the damaged file was kept as ",
@@ -232,7 +252,9 @@ TEST(SaveLoad, DamagedOrMissingSaveIsRecoveredFromTheBackupOrKeptAside) {
             WriteBytes(mainPath, *c.main);
         if (c.backup)
             WriteBytes(backupPath, *c.backup);
-        const nrbf::PlayerData expected = c.restored ? good : nrbf::PlayerData{};
+        const nrbf::PlayerData expected = c.record     ? *c.record
+                                          : c.restored ? good
+                                                       : nrbf::PlayerData{};
         {
             LogCapture log;
             Launch app(dir.path());
@@ -280,6 +302,42 @@ TEST(SaveLoad, DamagedOrMissingSaveIsRecoveredFromTheBackupOrKeptAside) {
         EXPECT_EQ(next.data().brains, 2);
         EXPECT_EQ(next.store->pendingNotice(), "");
     }
+}
+
+// The save and the backup as an unprivileged player meets them: the save unreadable (mode 0),
+// the backup an older record.
+int LoadWithUnreadableSave(const fs::path& dir) {
+    Launch app(dir);
+    nrbf::PlayerData older = FilledRecord();
+    older.brains = 10;
+    if (app.data() != older)
+        return 2;
+    const std::string notice = app.store->pendingNotice();
+    if (notice.find("could not be read") == std::string::npos ||
+        notice.find("left as it is") == std::string::npos)
+        return 3;
+    app.data().brains = 99;
+    app.store->Save();
+    return app.store->lastSaveError().empty() ? 4 : 0;
+}
+
+TEST(SaveLoad, ASaveUnreadableForPermissionIsNoDamageAndIsNeverSavedOver) {
+    gmtest::TempDir dir;
+    const fs::path mainPath = MainIn(dir.path()), backupPath = BackupIn(dir.path());
+    nrbf::PlayerData newer = FilledRecord(), older = FilledRecord();
+    newer.brains = 20;
+    older.brains = 10;
+    WriteBytes(mainPath, nrbf::Encode(newer));
+    WriteBytes(backupPath, nrbf::Encode(older));
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(mainPath, fs::perms::none);
+    fs::permissions(backupPath,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(gmtest::RunUnprivileged(LoadWithUnreadableSave, dir.path()), 0);
+    fs::permissions(mainPath, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(RecordIn(mainPath), newer) << "the save is where it was, unchanged";
+    EXPECT_EQ(RecordIn(backupPath), older);
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "PlayerSavefile.dat.damaged-").empty());
 }
 
 TEST(SaveLoad, HugeFileIsRejectedWithoutReadingIt) {
