@@ -46,7 +46,8 @@ std::int64_t Integer(std::string_view key, const nlohmann::json& v, std::int64_t
     const std::string range = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) {
+        // The parser keeps every non-negative integer as unsigned: the lower bound holds too.
+        if (u > static_cast<std::uint64_t>(hi) || (lo > 0 && u < static_cast<std::uint64_t>(lo))) {
             Bad(key, range, v);
         }
         return static_cast<std::int64_t>(u);

@@ -8,7 +8,10 @@
 namespace game::PrefKeys {
 
 int Get(const engine::PreferenceStore& prefs, IntKey key) {
-    return std::clamp(prefs.GetInt(key.name, key.missing), key.min, key.max);
+    const int v = prefs.GetInt(key.name, key.missing);
+    if (key.outOfRangeIsMissing && (v < key.min || v > key.max))
+        return key.missing;
+    return std::clamp(v, key.min, key.max);
 }
 
 float Get(const engine::PreferenceStore& prefs, FloatKey key) {
@@ -27,18 +30,25 @@ std::optional<int> Get(const engine::PreferenceStore& prefs, OptionalIntKey key)
     const int b = prefs.GetInt(key.name, 1);
     if (a != b)
         return std::nullopt;
-    return std::clamp(a, key.min, key.max);
+    return a;
 }
 
 namespace {
-bool ClampInt(engine::PreferenceStore& prefs, std::string_view name, int min, int max) {
+bool ClampInt(engine::PreferenceStore& prefs, IntKey key) {
+    const std::string_view name = key.name;
     if (!prefs.HasKey(name) || prefs.GetInt(name, 0) != prefs.GetInt(name, 1))
         return false;
-    const int v = prefs.GetInt(name, 0), c = std::clamp(v, min, max);
+    const int v = prefs.GetInt(name, 0), c = std::clamp(v, key.min, key.max);
     if (v == c)
         return false;
+    if (key.outOfRangeIsMissing) {
+        engine::Log::Warning("Preference \"%.*s\" = %d is outside %d to %d; removed",
+                             static_cast<int>(name.size()), name.data(), v, key.min, key.max);
+        prefs.DeleteKey(name);
+        return true;
+    }
     engine::Log::Warning("Preference \"%.*s\" = %d is outside %d to %d; set to %d",
-                         static_cast<int>(name.size()), name.data(), v, min, max, c);
+                         static_cast<int>(name.size()), name.data(), v, key.min, key.max, c);
     prefs.SetInt(name, c);
     return true;
 }
@@ -62,10 +72,8 @@ int ClampStored(engine::PreferenceStore& prefs) {
     for (FloatKey k : {soundVolume, musicVolume})
         changed += ClampFloat(prefs, k);
     for (IntKey k : {applicationFirstRun, maxLevelInStoryReached, priorToABTesting,
-                     lastRoulleteItem, dailyGiftCount, Gdpr_Accepted, LoadTargetScene})
-        changed += ClampInt(prefs, k.name, k.min, k.max);
-    changed +=
-        ClampInt(prefs, GameTypeABTesting.name, GameTypeABTesting.min, GameTypeABTesting.max);
+                     lastRoulleteItem, dailyGiftCount, Gdpr_Accepted})
+        changed += ClampInt(prefs, k);
     return changed;
 }
 

@@ -16,13 +16,15 @@ class PreferenceStore;
 
 namespace game::PrefKeys {
 
-// A stored value outside [min, max] reads as the nearest bound: the file may have been edited or
-// damaged, and a reader must not index or loop with it.
+// A stored value outside [min, max] reads as the nearest bound (or, for a flag whose bounds
+// mean opposite things, as missing): the file may have been edited or damaged, and a reader
+// must not index or loop with it.
 struct IntKey {
     std::string_view name;
     int missing;
     int min = INT_MIN;
     int max = INT_MAX;
+    bool outOfRangeIsMissing = false;
 };
 struct FloatKey {
     std::string_view name;
@@ -37,21 +39,20 @@ struct StringKey {
 // A key the game never writes; its readers act on whether it is there at all.
 struct OptionalIntKey {
     std::string_view name;
-    int min = INT_MIN;
-    int max = INT_MAX;
 };
 
 // Effects and music volume, 0 to 1; both read 0 until the main menu's first run sets them.
 inline constexpr FloatKey soundVolume{"soundVolume", 0.0f, 0.0f, 1.0f};
 inline constexpr FloatKey musicVolume{"musicVolume", 0.0f, 0.0f, 1.0f};
 // 1 once the main menu has been shown.
-inline constexpr IntKey applicationFirstRun{"applicationFirstRun", 0, 0, 1};
+inline constexpr IntKey applicationFirstRun{"applicationFirstRun", 0, 0, 1, true};
 // Index of the highest unlocked story level (a save keeps stars for 100 levels).
 inline constexpr IntKey maxLevelInStoryReached{"maxLevelInStoryReached", 0, 0, 100};
 // 1 for players whose save existed before the A/B test, 0 for new installs.
-inline constexpr IntKey priorToABTesting{"priorToABTesting", 0, 0, 1};
-// The remote game type (a RemoteGameType value), written outside the game.
-inline constexpr OptionalIntKey GameTypeABTesting{"GameTypeABTesting", 0, 2};
+inline constexpr IntKey priorToABTesting{"priorToABTesting", 0, 0, 1, true};
+// The remote game type (a RemoteGameType value), written outside the game; its reader handles
+// values outside the type.
+inline constexpr OptionalIntKey GameTypeABTesting{"GameTypeABTesting"};
 inline constexpr IntKey lastRoulleteItem{"lastRoulleteItem", 0, 0};
 // Date and time of the last claimed spin.
 inline constexpr StringKey lastRouletteDate{"lastRouletteDate", ""};
@@ -60,11 +61,12 @@ inline constexpr StringKey lastDailyGiftDate{"lastDailyGiftDate", ""};
 // Day number of the next gift.
 inline constexpr IntKey dailyGiftCount{"dailyGiftCount", 0, 0};
 // Consent to data processing: 1 accepted, 0 revoked.
-inline constexpr IntKey Gdpr_Accepted{"Gdpr_Accepted", 0, 0, 1};
+inline constexpr IntKey Gdpr_Accepted{"Gdpr_Accepted", 0, 0, 1, true};
 // The scene left for the loading scene.
 inline constexpr StringKey LastScene{"LastScene", ""};
 // The SceneNames value of the scene to load next.
-inline constexpr IntKey LoadTargetScene{"LoadTargetScene", 0, 0, 7};
+// Its reader falls back on a value that names no scene.
+inline constexpr IntKey LoadTargetScene{"LoadTargetScene", 0};
 
 int Get(const engine::PreferenceStore& prefs, IntKey key);
 float Get(const engine::PreferenceStore& prefs, FloatKey key);
@@ -76,8 +78,9 @@ void Set(engine::PreferenceStore& prefs, IntKey key, int value);
 void Set(engine::PreferenceStore& prefs, FloatKey key, float value);
 void Set(engine::PreferenceStore& prefs, StringKey key, std::string_view value);
 
-// Brings every stored value of the table into its key's range, with a log line for each one
-// changed; the store writes the change at its next save. Returns how many were changed.
+// Brings every stored value of the table into its key's range (or deletes it where out of range
+// reads as missing), with a log line for each one changed; the store writes the change at its
+// next save. Returns how many were changed.
 int ClampStored(engine::PreferenceStore& prefs);
 
 enum class Type { Int, Float, String };

@@ -192,6 +192,8 @@ TEST_F(SaveTool, BadInputLeavesNoOutputAndKeepsAnExistingOne) {
         {"wrong type", "key 'unLockedWeapons[1]': expected true or false"},
         {"missing key", "missing key 'experience'"},
         {"deeply nested value", "key 'brains': expected an integer"},
+        {"capacity below the length", "key 'lstStarstInLevels.capacity': expected an integer "
+                                      "from 100 to"},
     };
     const ToolRun dump = Tool({"dump", Data("filled.dat")});
     nlohmann::json j = nlohmann::json::parse(dump.out);
@@ -224,6 +226,11 @@ TEST_F(SaveTool, BadInputLeavesNoOutputAndKeepsAnExistingOne) {
         text.pop_back();
         text += ",\"brains\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
         jsons.push_back(text);
+    }
+    {
+        nlohmann::json k = j;
+        k["lstStarstInLevels.capacity"] = 3;
+        jsons.push_back(k.dump());
     }
     ASSERT_EQ(jsons.size(), badJson.size());
     for (std::size_t i = 0; i < jsons.size(); ++i) {

@@ -26,11 +26,16 @@ TEST(PrefKeys, StoredValuesOutsideTheirRangeAreClampedAtLoadWithALogLine) {
         const char* key;
         std::variant<int, float> stored, read;
     } cases[] = {
-        {"maxLevelInStoryReached", -3, 0}, {"maxLevelInStoryReached", INT_MAX, 100},
-        {"soundVolume", -5.0f, 0.0f},      {"musicVolume", 7.5f, 1.0f},
-        {"Gdpr_Accepted", 2, 1},           {"priorToABTesting", -1, 0},
-        {"LoadTargetScene", 99, 7},        {"dailyGiftCount", INT_MIN, 0},
-        {"GameTypeABTesting", 5, 2},       {"maxLevelInStoryReached", 35, 35},
+        {"maxLevelInStoryReached", -3, 0},
+        {"maxLevelInStoryReached", INT_MAX, 100},
+        {"soundVolume", -5.0f, 0.0f},
+        {"musicVolume", 7.5f, 1.0f},
+        // Consent and the first-run flag out of range are no answer: read as missing.
+        {"Gdpr_Accepted", 2, -99},
+        {"Gdpr_Accepted", -1, -99},
+        {"applicationFirstRun", 7, -99},
+        {"dailyGiftCount", INT_MIN, 0},
+        {"maxLevelInStoryReached", 35, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
