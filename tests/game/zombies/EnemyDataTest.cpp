@@ -2,6 +2,7 @@
 #include "engine/Error.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -32,8 +33,17 @@ TEST(EnemyData, ShippedFilesLoadWithEveryKind) {
     EXPECT_EQ(e.Of(EnemyTypes::Special).type, EnemyTypes::Basic) << "Special is a Basic";
     SpawnerData s = SpawnerData::Load(std::string(GM_SOURCE_ASSETS) + "/data/spawner.json");
     EXPECT_EQ(s.DefaultEnemyY, -2.370101f);
-    EXPECT_FLOAT_EQ(s.DifficultyInStory.Evaluate(0.25f), 0.2f);
-    EXPECT_FLOAT_EQ(s.DifficultyInStory.Evaluate(2), 1);
+    // The shipped curve starts easy and never gets easier along the map.
+    EXPECT_EQ(s.DifficultyInStory.Evaluate(0), 0);
+    for (float t = 0; t < 1.2f; t += 0.05f)
+        EXPECT_LE(s.DifficultyInStory.Evaluate(t), s.DifficultyInStory.Evaluate(t + 0.05f)) << t;
+    // A curve is read as straight lines between its keys, held flat past the last one.
+    nlohmann::json j = nlohmann::json::parse(Shipped("spawner.json"));
+    j["DifficultyInStory"] = {{0, 0}, {0.5, 0.4}, {1, 1}};
+    SpawnerData c = SpawnerData::Parse(j.dump(), "spawner.json");
+    EXPECT_FLOAT_EQ(c.DifficultyInStory.Evaluate(0.25f), 0.2f);
+    EXPECT_FLOAT_EQ(c.DifficultyInStory.Evaluate(0.75f), 0.7f);
+    EXPECT_FLOAT_EQ(c.DifficultyInStory.Evaluate(2), 1);
 }
 
 TEST(EnemyData, BadFilesNameTheFileAndTheKey) {
@@ -55,8 +65,8 @@ TEST(EnemyData, BadFilesNameTheFileAndTheKey) {
         {"enemies.json", "\"Ultra\": {", "\"Boss\": {", "Ultra"},
         {"spawner.json", "[40, 16, 12, 2]", "[40, 16, 0, 2]", "MaxEnemyPoolSize"},
         {"spawner.json", "[40, 16, 12, 2]", "[40, 16, 12]", "MaxEnemyPoolSize"},
-        {"spawner.json", "[[0, 0], [0.5, 0.4], [1, 1]]", "[[0, 0], [1, 1], [0.5, 0.4]]",
-         "DifficultyInStory"},
+        {"spawner.json", "\"DifficultyInStory\": [[0, 0]",
+         "\"DifficultyInStory\": [[0.5, 0.4], [0, 0]", "DifficultyInStory"},
         {"spawner.json", "\"quietTime\": 8,", "\"quietTime\": -1,", "quietTime"},
         {"spawner.json", "\"version\": 1", "\"version\": 9", "version"},
     };
