@@ -753,7 +753,7 @@ ANIMS = {
                       attack("enemigo ataque", 0.8, 16, 34), hurt("enemigo daño ultra", 0.4, "#ff7070"),
                       death("enemigo muerte", P, 1.3)],
     "ultra": lambda P: [walk("enemigo caminata", 1.6, 16, -18, 0.08, 3, 10), idle("quieto", 2.2),
-                        attack("enemigo ataque ultra", 1.2, 18, 40, events=[0.62, 0.86]),
+                        attack("enemigo ataque ultra", 1.2, 18, 40, events=[0.66]),
                         hurt("enemigo daño", 0.4, "#ff8080"), death("enemigo muerte", P, 1.6)],
 }
 

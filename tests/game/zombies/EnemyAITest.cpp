@@ -162,9 +162,10 @@ TEST(EnemyAttack, BossHurtsOnlyThroughTheEventsOfItsAttack) {
     EnemyAI* z = s.Spawn(EnemyTypes::Ultra);
     ASSERT_TRUE(s.Until([&] { return z->inAttackState; }, 30));
     EXPECT_EQ(TrackName(z, 2), "enemigo ataque ultra");
-    // One whole attack: its two "golpe" events, no direct bite.
+    // One whole attack is one blow of DamageProvoked, as for every kind: its one "golpe"
+    // event, no direct bite.
     ASSERT_TRUE(s.Until([&] { return !z->inAttackState; }, 10));
-    ASSERT_EQ(s.player->hits.size(), 2u);
+    ASSERT_EQ(s.player->hits.size(), 1u);
     for (const Hit& h : s.player->hits) {
         EXPECT_EQ(h.source, WeaponTypes::UltraZombieChain);
         EXPECT_EQ(h.damage, 20);
