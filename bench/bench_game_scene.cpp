@@ -5,6 +5,9 @@
 // game_scene_render: the same scene drawn into a 1280x720 window through the SDL renderer (run
 // under `xvfb-run -a`; the label names the renderer SDL picked), frames per second.
 //
+// GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
+// error (symbolise with addr2line).
+//
 // Both keep the bot's character alive (its health is refilled between frames when low), so the
 // whole time is played on a street that fills up, not on the game-over panel.
 #include "engine/Engine.h"
@@ -25,6 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,6 +97,28 @@ struct SceneRun {
     }
 };
 
+void PrintAllocation(std::size_t bytes) {
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char line[64];
+    const int len = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", bytes);
+    (void)!write(2, line, static_cast<size_t>(len));
+    backtrace_symbols_fd(frames, n, 2);
+}
+
+// Traps the calling thread's allocations while alive, when GM_ALLOC_TRACE is set.
+struct TraceAllocations {
+    bool on = false;
+    explicit TraceAllocations(bool want) : on(want && std::getenv("GM_ALLOC_TRACE")) {
+        if (on)
+            gmtest::SetThreadAllocationTrap(PrintAllocation);
+    }
+    ~TraceAllocations() {
+        if (on)
+            gmtest::SetThreadAllocationTrap(nullptr);
+    }
+};
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty())
         return 0;
@@ -114,7 +142,10 @@ void game_scene(benchmark::State& state) {
         for (int f = 0; f < kFrames; ++f) {
             const uint64_t a0 = gmtest::ThreadAllocationCount();
             const auto t0 = Clock::now();
-            hp.Frame();
+            {
+                TraceAllocations trace(f >= kWarmFrames);
+                hp.Frame();
+            }
             const auto t1 = Clock::now();
             const uint64_t a1 = gmtest::ThreadAllocationCount();
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
@@ -168,7 +199,10 @@ void game_scene_render(benchmark::State& state) {
     for (auto _ : state) {
         window.PollEvents(*run.engine);
         const uint64_t a0 = gmtest::ThreadAllocationCount();
-        run.engine->Frame(kStep);
+        {
+            TraceAllocations trace(true);
+            run.engine->Frame(kStep);
+        }
         allocs += gmtest::ThreadAllocationCount() - a0;
         ++frames;
         state.PauseTiming();

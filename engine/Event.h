@@ -47,6 +47,8 @@ public:
     template <auto Method, class T> void Remove(T* obj) {
         Remove(Handler::template Bind<Method>(obj));
     }
+    // Room for n handlers, for lists that every object of a pool joins at its first Start.
+    void Reserve(size_t n) { handlers_.reserve(n); }
     void Clear() {
         for (auto& e : handlers_)
             Kill(e);

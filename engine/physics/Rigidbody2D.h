@@ -27,8 +27,9 @@ class PhysicsModule;
 
 class Rigidbody2D : public Component {
 public:
-    Rigidbody2D() = default;
-    explicit Rigidbody2D(RigidbodyType2D type) : type_(type) {}
+    // Room for its colliders now: a pooled body first meets them when activated in a frame.
+    Rigidbody2D() { colliders_.reserve(4); }
+    explicit Rigidbody2D(RigidbodyType2D type) : Rigidbody2D() { type_ = type; }
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }

@@ -8,6 +8,18 @@
 
 namespace engine::ui {
 
+namespace {
+constexpr size_t kArenaBytes = 512 * 1024;
+}
+
+FontLibrary::FontLibrary(FontBackend* backend)
+    : backend_(backend), arena_(new std::byte[kArenaBytes]),
+      arenaResource_(arena_.get(), kArenaBytes), nodes_(&arenaResource_), glyphs_(&nodes_),
+      metrics_(&nodes_) {
+    glyphs_.reserve(4096);
+    metrics_.reserve(256);
+}
+
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {

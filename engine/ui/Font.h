@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,7 +84,7 @@ private:
 
 class FontLibrary {
 public:
-    explicit FontLibrary(FontBackend* backend) : backend_(backend) {}
+    explicit FontLibrary(FontBackend* backend);
     FontBackend* backend() const { return backend_; }
 
     // Registers a font under a name from a file; later calls with the same name add
@@ -122,8 +123,13 @@ private:
     FontBackend* backend_;
     std::vector<Font> fonts_;
     std::vector<int> globalFallbacks_;
-    std::unordered_map<uint64_t, Glyph> glyphs_;
-    std::unordered_map<uint64_t, FaceMetrics> metrics_;
+    // The caches' nodes come from a block made up front: a glyph first drawn inside a frame
+    // (a new counter digit, a popup's text) allocates nothing.
+    std::unique_ptr<std::byte[]> arena_;
+    std::pmr::monotonic_buffer_resource arenaResource_;
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::unordered_map<uint64_t, Glyph> glyphs_;
+    std::pmr::unordered_map<uint64_t, FaceMetrics> metrics_;
     FaceMetrics none_{};
     std::vector<uint8_t> dilated_;
     GlyphAtlas atlas_;

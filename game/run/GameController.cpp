@@ -55,6 +55,10 @@ GameController* GameController::Get() {
 
 void GameController::Awake() {
     instance = this;
+    // Every pooled zombie and pickup subscribes at its first Start, inside a frame.
+    OnGameEnd.Reserve(512);
+    OnPlayerDeath.Reserve(512);
+    OnSpecialCharacterAbilityActivated.Reserve(512);
 }
 
 void GameController::ResolveCollaborators() {

@@ -7,10 +7,20 @@
 namespace {
 std::atomic<uint64_t> g_count{0};
 thread_local uint64_t t_count = 0;
+thread_local gmtest::AllocationTrap t_trap = nullptr;
+
+void Trap(std::size_t n) {
+    if (gmtest::AllocationTrap trap = t_trap) {
+        t_trap = nullptr; // no recursion if the trap reaches the allocator
+        trap(n);
+        t_trap = trap;
+    }
+}
 
 void* CountedAlloc(std::size_t n) {
     g_count.fetch_add(1, std::memory_order_relaxed);
     ++t_count;
+    Trap(n);
     if (n == 0)
         n = 1;
     if (void* p = std::malloc(n))
@@ -20,6 +30,7 @@ void* CountedAlloc(std::size_t n) {
 void* CountedAlignedAlloc(std::size_t n, std::align_val_t al) {
     g_count.fetch_add(1, std::memory_order_relaxed);
     ++t_count;
+    Trap(n);
     std::size_t a = static_cast<std::size_t>(al);
     std::size_t size = (n + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, size ? size : a))
@@ -34,6 +45,9 @@ uint64_t AllocationCount() {
 }
 uint64_t ThreadAllocationCount() {
     return t_count;
+}
+void SetThreadAllocationTrap(AllocationTrap trap) {
+    t_trap = trap;
 }
 } // namespace gmtest
 
