@@ -1,10 +1,10 @@
-// synth_load: reading assets/data/sounds.json and music.json and rendering every effect and
-// every music loop on one thread, as a start-up without the background render would (goal:
-// under 300 ms). Reports the milliseconds of each part.
+// synth_load: the library's load on one thread: reading assets/data/sounds.json and
+// music.json and rendering every effect (goal: under 300 ms); songs render when first asked
+// for, so each song's render is reported beside it (song_ms: the slowest, music_ms: all).
 // synth_load_background: the game's way, the library rendering on its worker threads while the
 // main thread runs engine frames. Reports how long Load keeps the main thread (the delay of the
-// first frame), the longest frame while rendering, and when the effects and everything are
-// ready.
+// first frame), the longest frame while rendering, when the effects are ready and when the
+// level music asked for after them is.
 //
 // bench_sound --record=DIR writes each music loop, played twice through the engine's headless
 // mixer (AudioModule's sink), and one WAV of every effect in turn, to DIR for measuring
@@ -41,7 +41,7 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 }
 
 void SynthLoad(benchmark::State& state) {
-    double parse = 0, effects = 0, music = 0;
+    double parse = 0, effects = 0, music = 0, slowestSong = 0;
     size_t clips = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -51,22 +51,27 @@ void SynthLoad(benchmark::State& state) {
         auto t1 = Clock::now();
         std::vector<engine::ClipRef> out;
         for (const engine::SoundRecipe& r : sounds.sounds)
-            out.push_back(engine::Synthesize(r));
+            out.push_back(engine::AudioClip::ToInt16(engine::Synthesize(r)));
         auto t2 = Clock::now();
-        for (const game::MusicSong& s : book.songs)
+        for (const game::MusicSong& s : book.songs) {
+            auto s0 = Clock::now();
             out.push_back(game::RenderSong(book, s));
+            slowestSong = std::max(slowestSong, Ms(s0, Clock::now()));
+        }
         auto t3 = Clock::now();
         benchmark::DoNotOptimize(out.data());
         parse += Ms(t0, t1);
         effects += Ms(t1, t2);
         music += Ms(t2, t3);
         clips = out.size();
+        out.clear();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["parse_ms"] = parse / n;
     state.counters["effects_ms"] = effects / n;
     state.counters["music_ms"] = music / n;
-    state.counters["total_ms"] = (parse + effects + music) / n;
+    state.counters["song_ms"] = slowestSong;
+    state.counters["load_ms"] = (parse + effects) / n;
     state.counters["clips"] = static_cast<double>(clips);
 }
 BENCHMARK(SynthLoad)->Name("synth_load")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -88,23 +93,27 @@ void SynthLoadBackground(benchmark::State& state) {
         lib.Load(Asset("sounds.json"), Asset("music.json"));
         auto t1 = Clock::now();
         double longest = 0;
-        while (!lib.ready()) {
+        bool asked = false;
+        while (!asked || !lib.TryGet("DefaultMusic")) {
             auto f0 = Clock::now();
             e.Frame(1.0f / 60);
             longest = std::max(longest, Ms(f0, Clock::now()));
+            if (!asked && lib.effectsMilliseconds() > 0) {
+                asked = true;
+                lib.TryGet("DefaultMusic");
+            }
         }
-        lib.WaitAll();
+        all += Ms(t0, Clock::now());
         workers = lib.workers();
         load += Ms(t0, t1);
         frame += longest;
         effects += lib.effectsMilliseconds();
-        all += lib.musicMilliseconds();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["load_blocks_ms"] = load / n;
     state.counters["longest_frame_ms"] = frame / n;
     state.counters["effects_ready_ms"] = effects / n;
-    state.counters["all_ready_ms"] = all / n;
+    state.counters["music_ready_ms"] = all / n;
     state.counters["workers"] = static_cast<double>(workers);
 }
 BENCHMARK(SynthLoadBackground)

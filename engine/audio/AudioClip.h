@@ -28,6 +28,12 @@ public:
                              std::vector<float> samples);
     static ClipRef FromInt16(std::string name, int channels, int sampleRate,
                              std::vector<int16_t> samples);
+    // A clip of that shape with no samples: it plays (and is-playing times) as silence, for
+    // runs that nobody hears.
+    static ClipRef LengthOnly(std::string name, int channels, int sampleRate, uint32_t frames);
+    // The same samples as 16-bit (a 16-bit clip is returned as it is).
+    static ClipRef ToInt16(const ClipRef& clip);
+    bool hasSamples() const { return !int16_.empty() || !float_.empty(); }
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }

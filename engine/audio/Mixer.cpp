@@ -364,7 +364,7 @@ void Mixer::Apply(const Command& c) {
 }
 
 int Mixer::Span(Voice& v, float* out, int n, float g, float gstep) {
-    if (!out) {
+    if (!out || !v.data) {
         // The silent clock: the same positions the mixing loop would reach, in O(1).
         if (v.loop) {
             v.pos = (v.pos % v.endFp + static_cast<uint64_t>(n) * v.step) % v.endFp;

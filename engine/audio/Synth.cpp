@@ -407,15 +407,20 @@ std::vector<SoundRecipe> LoadSoundRecipes(const std::filesystem::path& path) {
     return ParseSoundRecipes(file.Root());
 }
 
-ClipRef Synthesize(const SoundRecipe& recipe) {
+uint32_t SynthesizedFrames(const SoundRecipe& recipe) {
     double duration = recipe.duration;
     if (duration <= 0) {
         duration = 0;
         for (const SynthLayer& l : recipe.layers)
             duration = std::max(duration, static_cast<double>(l.offset) + l.duration);
     }
-    size_t frames = std::max<size_t>(1, static_cast<size_t>(std::llround(duration * kRate)));
-    const int channels = recipe.channels == 2 ? 2 : 1;
+    return static_cast<uint32_t>(
+        std::max<long long>(1, std::llround(duration * static_cast<double>(kRate))));
+}
+
+ClipRef Synthesize(const SoundRecipe& recipe) {
+    const size_t frames = SynthesizedFrames(recipe);
+    const int channels = SynthesizedChannels(recipe);
     std::vector<float> samples(frames * static_cast<size_t>(channels), 0.0f);
     for (size_t i = 0; i < recipe.layers.size(); ++i) {
         uint32_t seed = recipe.seed * 0x9E3779B9u + static_cast<uint32_t>(i) * 0x85EBCA6Bu + 1u;

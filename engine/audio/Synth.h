@@ -101,6 +101,11 @@ std::vector<SoundRecipe> LoadSoundRecipes(const std::filesystem::path& path);
 // 48 kHz float clip named after the recipe; deterministic for a recipe (noise from its seed).
 // Samples are clamped to -1..1.
 ClipRef Synthesize(const SoundRecipe& recipe);
+// Frames and channels Synthesize gives the recipe, without rendering it.
+uint32_t SynthesizedFrames(const SoundRecipe& recipe);
+inline int SynthesizedChannels(const SoundRecipe& recipe) {
+    return recipe.channels == 2 ? 2 : 1;
+}
 
 // Clips by name, synthesised from a recipe file at load.
 class SoundBank {

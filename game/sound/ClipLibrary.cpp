@@ -3,10 +3,16 @@
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
+#include "engine/Hash.h"
 #include "engine/Log.h"
+#include "engine/audio/Mixer.h"
 #include "game/sound/SoundController.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -46,11 +52,58 @@ SoundFile ParseSoundFile(const engine::DataObject& root) {
     return f;
 }
 
+namespace {
+bool g_headlessSamples = false;
+
+// Rendered songs: a small header, then the 16-bit frames.
+struct CacheHeader {
+    char magic[8] = {'G', 'M', 'S', 'O', 'N', 'G', '1', 0};
+    uint64_t hash = 0;
+    uint32_t channels = 0, rate = 0, frames = 0, reserved = 0;
+};
+
+engine::ClipRef ReadCachedSong(const std::filesystem::path& file, const std::string& name,
+                               uint64_t hash, uint32_t frames) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader h, want;
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h))
+        return nullptr;
+    if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || h.hash != hash ||
+        h.channels != 2 || h.rate != static_cast<uint32_t>(engine::Mixer::kSampleRate) ||
+        h.frames != frames)
+        return nullptr;
+    std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
+    if (!in.read(reinterpret_cast<char*>(pcm.data()),
+                 static_cast<std::streamsize>(pcm.size() * sizeof(int16_t))))
+        return nullptr;
+    return engine::AudioClip::FromInt16(name, 2, engine::Mixer::kSampleRate, std::move(pcm));
+}
+
+void WriteCachedSong(const std::filesystem::path& file, const engine::AudioClip& clip,
+                     uint64_t hash) {
+    CacheHeader h;
+    h.hash = hash;
+    h.channels = static_cast<uint32_t>(clip.channels());
+    h.rate = static_cast<uint32_t>(clip.sampleRate());
+    h.frames = clip.frames();
+    std::string bytes(sizeof h + static_cast<size_t>(clip.frames()) * 2 * sizeof(int16_t), '\0');
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + sizeof h, clip.int16Data(), bytes.size() - sizeof h);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string err;
+    if (!engine::Files::WriteAtomic(file, bytes, &err))
+        engine::Log::Warning("Sound: could not keep '%s' in the music cache: %s",
+                             clip.name().c_str(), err.c_str());
+}
+} // namespace
+
 ClipLibrary::~ClipLibrary() {
     {
         std::lock_guard lock(mutex_);
-        next_ = entries_.size(); // the workers finish the clip in hand and stop
+        stopping_ = true; // the workers finish the clip in hand and stop
     }
+    work_.notify_all();
     for (std::thread& t : threads_)
         if (t.joinable())
             t.join();
@@ -61,15 +114,30 @@ ClipLibrary& ClipLibrary::Shared() {
     return library;
 }
 
+void ClipLibrary::SetHeadlessSamples(bool render) {
+    g_headlessSamples = render;
+}
+
 ClipLibrary& ClipLibrary::For(const engine::Engine& engine) {
     ClipLibrary& lib = Shared();
-    if (!lib.loaded())
-        lib.Load(engine.AssetPath("data/sounds.json"), engine.AssetPath("data/music.json"));
+    if (!lib.loaded()) {
+        LoadOptions o;
+        o.samples = !engine.headless() || g_headlessSamples;
+        o.musicCache = engine.dataDir() / "music-cache";
+        lib.Load(engine.AssetPath("data/sounds.json"), engine.AssetPath("data/music.json"), o);
+    }
     return lib;
 }
 
 void ClipLibrary::Load(const std::filesystem::path& soundsJson,
                        const std::filesystem::path& musicJson, unsigned threads) {
+    LoadOptions o;
+    o.threads = threads;
+    Load(soundsJson, musicJson, o);
+}
+
+void ClipLibrary::Load(const std::filesystem::path& soundsJson,
+                       const std::filesystem::path& musicJson, const LoadOptions& options) {
     std::lock_guard lock(mutex_);
     if (loaded_.load())
         return;
@@ -79,20 +147,18 @@ void ClipLibrary::Load(const std::filesystem::path& soundsJson,
         sounds_ = ParseSoundFile(file.Root());
     }
     book_ = LoadMusic(musicJson);
+    {
+        std::ifstream in(musicJson, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Hasher h;
+        h.Bytes(bytes.data(), bytes.size());
+        musicHash_ = h.value();
+    }
+    musicCache_ = options.musicCache;
     std::vector<Entry> entries;
     for (size_t i = 0; i < sounds_.sounds.size(); ++i)
         entries.push_back({sounds_.sounds[i].name, false, i, nullptr, false});
-    // The menus' theme first, then the level music: what the first scenes play.
-    std::vector<size_t> songOrder(book_.songs.size());
-    for (size_t i = 0; i < songOrder.size(); ++i)
-        songOrder[i] = i;
-    auto rank = [this](size_t i) {
-        const std::string& n = book_.songs[i].name;
-        return n == MenuTheme ? 0 : n == "DefaultMusic" ? 1 : 2;
-    };
-    std::stable_sort(songOrder.begin(), songOrder.end(),
-                     [&](size_t a, size_t b) { return rank(a) < rank(b); });
-    for (size_t i : songOrder) {
+    for (size_t i = 0; i < book_.songs.size(); ++i) {
         const std::string& name = book_.songs[i].name;
         bool taken = sounds_.groups.count(name) > 0;
         for (const Entry& e : entries)
@@ -106,13 +172,41 @@ void ClipLibrary::Load(const std::filesystem::path& soundsJson,
     entries_ = std::move(entries);
     remaining_ = entries_.size();
     effectsLeft_ = sounds_.sounds.size();
+    if (!options.samples) {
+        for (Entry& e : entries_) {
+            e.clip = e.music ? engine::AudioClip::LengthOnly(e.name, 2, engine::Mixer::kSampleRate,
+                                                             SongFrames(book_.songs[e.index]))
+                             : engine::AudioClip::LengthOnly(
+                                   e.name, engine::SynthesizedChannels(sounds_.sounds[e.index]),
+                                   engine::Mixer::kSampleRate,
+                                   engine::SynthesizedFrames(sounds_.sounds[e.index]));
+            e.ready = e.queued = true;
+        }
+        remaining_ = effectsLeft_ = 0;
+        loaded_.store(true);
+        return;
+    }
+    jobs_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i].music) {
+            entries_[i].queued = true;
+            jobs_.push_back(i);
+        }
     loaded_.store(true);
+    unsigned threads = options.threads;
     // One core is left to the main thread when there are several.
     if (threads == 0)
-        threads = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(book_.songs.size()) + 1);
+        threads = std::min(kMaxThreads, std::max(2u, std::thread::hardware_concurrency()) - 1);
     for (unsigned i = 0; i < threads; ++i)
         threads_.emplace_back([this] { Worker(); });
+}
+
+void ClipLibrary::RequestLocked(const Entry& e) const {
+    if (e.queued)
+        return;
+    e.queued = true;
+    jobs_.push_back(static_cast<size_t>(&e - entries_.data()));
+    work_.notify_one();
 }
 
 void ClipLibrary::Worker() {
@@ -124,13 +218,34 @@ void ClipLibrary::Worker() {
     for (;;) {
         size_t job;
         {
-            std::lock_guard lock(mutex_);
-            if (next_ >= entries_.size())
+            std::unique_lock lock(mutex_);
+            work_.wait(lock, [this] { return stopping_ || nextJob_ < jobs_.size(); });
+            if (stopping_)
                 return;
-            job = next_++;
+            job = jobs_[nextJob_++];
         }
         RenderJob(job);
     }
+}
+
+engine::ClipRef ClipLibrary::RenderMusic(const Entry& e) {
+    const MusicSong& song = book_.songs[e.index];
+    engine::Hasher h;
+    h.U64(musicHash_);
+    h.Str(song.name);
+    const uint64_t key = h.value();
+    std::filesystem::path file;
+    if (!musicCache_.empty()) {
+        file = musicCache_ / (song.name + ".pcm");
+        if (engine::ClipRef c = ReadCachedSong(file, song.name, key, SongFrames(song))) {
+            fromCache_.fetch_add(1);
+            return c;
+        }
+    }
+    engine::ClipRef clip = RenderSong(book_, song);
+    if (!file.empty() && clip)
+        WriteCachedSong(file, *clip, key);
+    return clip;
 }
 
 void ClipLibrary::RenderJob(size_t i) {
@@ -138,8 +253,8 @@ void ClipLibrary::RenderJob(size_t i) {
     Entry& e = entries_[i];
     engine::ClipRef clip;
     try {
-        clip = e.music ? RenderSong(book_, book_.songs[e.index])
-                       : engine::Synthesize(sounds_.sounds[e.index]);
+        clip = e.music ? RenderMusic(e)
+                       : engine::AudioClip::ToInt16(engine::Synthesize(sounds_.sounds[e.index]));
     } catch (const std::exception& ex) {
         engine::Log::Error("Sound: could not render '%s': %s", e.name.c_str(), ex.what());
     }
@@ -174,6 +289,7 @@ engine::ClipRef ClipLibrary::Get(std::string_view name) {
     if (!e)
         return nullptr;
     std::unique_lock lock(mutex_);
+    RequestLocked(*e);
     done_.wait(lock, [e] { return e->ready; });
     return e->clip;
 }
@@ -185,6 +301,7 @@ engine::ClipRef ClipLibrary::TryGet(std::string_view name) const {
     if (!e)
         return nullptr;
     std::lock_guard lock(mutex_);
+    RequestLocked(*e);
     return e->ready ? e->clip : nullptr;
 }
 
@@ -239,6 +356,8 @@ void ClipLibrary::WaitAll() {
     if (!loaded_.load())
         return;
     std::unique_lock lock(mutex_);
+    for (const Entry& e : entries_)
+        RequestLocked(e);
     done_.wait(lock, [this] { return remaining_ == 0; });
 }
 

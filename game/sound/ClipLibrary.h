@@ -2,9 +2,13 @@
 // The game's sounds and music, made at load (no audio file ships): the effects from recipes in
 // assets/data/sounds.json, the music from the patterns of assets/data/music.json. The files
 // are read and checked at once (a bad file throws DataError naming the file and key); the
-// clips are synthesised on background threads, effects first, so the first frame does not
-// wait for them. Clips are found by the names the scenes and components use ("DefaultMusic",
-// "StarHorde", "PistolFire"); a lookup waits for that clip if it is not rendered yet.
+// effects are synthesised on a few background threads so the first frame does not wait for
+// them, each song only when it is first asked for (or read back from the music cache in the
+// data folder, where a rendered song is kept under its recipe's hash). Samples are 16-bit.
+// A library loaded without samples (headless runs nobody hears) makes every clip at once with
+// its true length and no samples, so sources time them exactly as they would the real ones.
+// Clips are found by the names the scenes and components use ("DefaultMusic", "StarHorde",
+// "PistolFire"); a lookup waits for that clip if it is not rendered yet.
 //
 // sounds.json: { "version": 1, "sounds": { name: recipe (engine/audio/Synth.h), ... },
 //                "groups": { name: [sound names, at least one], ... } }
@@ -56,14 +60,28 @@ public:
     static ClipLibrary& Shared();
     // Shared(), loading data/sounds.json and data/music.json of the engine's assets folder on
     // the first call. Call it as the app starts so that rendering overlaps the first frames.
+    // A headless engine loads without samples unless SetHeadlessSamples(true) was called (a
+    // program that records what a headless run plays); the music cache is the data folder's.
     static ClipLibrary& For(const engine::Engine& engine);
+    static void SetHeadlessSamples(bool render);
 
-    // Reads and checks both files now, then renders on up to `threads` background threads
-    // (0: one fewer than the machine has cores, at least one; never more than one per song
-    // plus one), which run a little below the main thread's priority. Only the first call
-    // loads; later ones do nothing.
+    struct LoadOptions {
+        // Background render threads; 0: one fewer than the machine has cores, at most kMaxThreads.
+        unsigned threads = 0;
+        // False: clips with their lengths only, made at once, no thread started.
+        bool samples = true;
+        // Folder of rendered songs; empty: none kept.
+        std::filesystem::path musicCache;
+    };
+    static constexpr unsigned kMaxThreads = 3;
+
+    // Reads and checks both files now, then renders the effects on the background threads,
+    // which run a little below the main thread's priority. Only the first call loads; later
+    // ones do nothing.
     void Load(const std::filesystem::path& soundsJson, const std::filesystem::path& musicJson,
               unsigned threads = 0);
+    void Load(const std::filesystem::path& soundsJson, const std::filesystem::path& musicJson,
+              const LoadOptions& options);
     bool loaded() const { return loaded_.load(); }
     // Render threads started by Load.
     size_t workers() const { return threads_.size(); }
@@ -71,7 +89,7 @@ public:
     // The clip of that sound or song, waiting for it to be rendered; null for an unknown name
     // (or before Load).
     engine::ClipRef Get(std::string_view name);
-    // The clip when it is ready now; null otherwise.
+    // The clip when it is ready now; null otherwise (a song not asked for yet starts to render).
     engine::ClipRef TryGet(std::string_view name) const;
     // The clips of a group (or of the one sound of that name), waiting for them.
     std::vector<engine::ClipRef> GetGroup(std::string_view name);
@@ -80,7 +98,10 @@ public:
     bool Has(std::string_view name) const;
     // Every clip rendered.
     bool ready() const;
+    // Asks for every song and waits until everything is rendered.
     void WaitAll();
+    // Songs read back from the music cache instead of rendered.
+    int songsFromCache() const { return fromCache_.load(); }
 
     std::vector<std::string> SoundNames() const;
     std::vector<std::string> MusicNames() const;
@@ -106,9 +127,13 @@ private:
         size_t index = 0; // into recipes_ or book_.songs
         engine::ClipRef clip;
         bool ready = false;
+        mutable bool queued = false; // under mutex_
     };
     const Entry* Find(std::string_view name) const;
+    // Queues a song's render if it is not queued yet; mutex_ held.
+    void RequestLocked(const Entry& e) const;
     void RenderJob(size_t entry);
+    engine::ClipRef RenderMusic(const Entry& e);
     void Worker();
 
     SoundFile sounds_;
@@ -117,7 +142,13 @@ private:
     std::atomic<bool> loaded_{false};
     mutable std::mutex mutex_;
     std::condition_variable done_;
-    size_t next_ = 0; // next entry to render (under mutex_)
+    mutable std::condition_variable work_;
+    mutable std::vector<size_t> jobs_; // entries to render, first asked first (under mutex_)
+    mutable size_t nextJob_ = 0;
+    bool stopping_ = false;
+    std::filesystem::path musicCache_;
+    uint64_t musicHash_ = 0; // of music.json's bytes: the cache key with each song's name
+    std::atomic<int> fromCache_{0};
     size_t remaining_ = 0;
     size_t effectsLeft_ = 0;
     std::vector<std::thread> threads_;

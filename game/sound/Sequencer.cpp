@@ -407,10 +407,13 @@ MusicBook LoadMusic(const std::filesystem::path& path) {
     return ParseMusic(file.Root());
 }
 
+uint32_t SongFrames(const MusicSong& song) {
+    return static_cast<uint32_t>(std::max<long long>(1, std::llround(song.length() * kRate)));
+}
+
 engine::ClipRef RenderSong(const MusicBook& book, const MusicSong& song) {
     const double stepSeconds = song.stepSeconds();
-    const size_t frames =
-        std::max<size_t>(1, static_cast<size_t>(std::llround(song.length() * kRate)));
+    const size_t frames = SongFrames(song);
     std::vector<float> loop(frames * 2, 0.0f);
     std::vector<float> send;
     if (song.echo.steps > 0)

@@ -112,5 +112,7 @@ MusicBook LoadMusic(const std::filesystem::path& path);
 // The song as a seamless loop: 48 kHz stereo 16-bit, named after the song, exactly
 // song.length() long (rounded to a frame).
 engine::ClipRef RenderSong(const MusicBook& book, const MusicSong& song);
+// The frames of RenderSong's clip, without rendering it.
+uint32_t SongFrames(const MusicSong& song);
 
 } // namespace game

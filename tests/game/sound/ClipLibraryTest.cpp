@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 using game::ClipLibrary;
 
@@ -106,6 +108,82 @@ TEST(ShippedSounds, EachMusicIsASeamlessLoopOfAtLeastThirtySeconds) {
     EXPECT_EQ(lib.MusicNames().size(), 5u);
     lib.WaitAll();
     EXPECT_TRUE(lib.ready());
+}
+
+TEST(ClipLibraryLoad, WithoutSamplesEveryClipIsThereAtOnceWithTheRenderedLength) {
+    ClipLibrary& lib = Shipped();
+    ClipLibrary quiet;
+    ClipLibrary::LoadOptions o;
+    o.samples = false;
+    quiet.Load(Asset("sounds.json"), Asset("music.json"), o);
+    EXPECT_EQ(quiet.workers(), 0u);
+    EXPECT_TRUE(quiet.ready());
+    std::vector<std::string> names = lib.SoundNames();
+    for (const std::string& m : lib.MusicNames())
+        names.push_back(m);
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        engine::ClipRef real = lib.Get(n), silent = quiet.TryGet(n);
+        ASSERT_NE(silent, nullptr);
+        EXPECT_EQ(silent->frames(), real->frames());
+        EXPECT_EQ(silent->channels(), real->channels());
+        EXPECT_EQ(silent->sampleRate(), real->sampleRate());
+        EXPECT_FALSE(silent->hasSamples());
+        EXPECT_EQ(real->format(), engine::SampleFormat::Int16);
+    }
+}
+
+TEST(ClipLibraryLoad, SongsRenderWhenAskedForAndComeBackFromTheCache) {
+    gmtest::TempDir dir;
+    ClipLibrary::LoadOptions o;
+    o.threads = 1;
+    o.musicCache = dir.path() / "music";
+    engine::ClipRef first;
+    {
+        ClipLibrary lib;
+        lib.Load(Asset("sounds.json"), Asset("music.json"), o);
+        EXPECT_EQ(lib.workers(), 1u);
+        first = lib.Get("quietTimeClip");
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(lib.ready()) << "songs nobody asked for are not rendered";
+        EXPECT_TRUE(std::filesystem::exists(o.musicCache / "quietTimeClip.pcm"));
+        EXPECT_FALSE(std::filesystem::exists(o.musicCache / "DefaultMusic.pcm"));
+        EXPECT_EQ(lib.songsFromCache(), 0);
+    }
+    {
+        ClipLibrary lib;
+        lib.Load(Asset("sounds.json"), Asset("music.json"), o);
+        engine::ClipRef again = lib.Get("quietTimeClip");
+        EXPECT_EQ(lib.songsFromCache(), 1);
+        ASSERT_EQ(again->frames(), first->frames());
+        EXPECT_EQ(std::memcmp(again->int16Data(), first->int16Data(),
+                              first->frames() * 2 * sizeof(int16_t)),
+                  0);
+    }
+    // A cache file that does not match (another recipe, cut short) is rendered over.
+    for (bool truncate : {false, true}) {
+        SCOPED_TRACE(truncate ? "truncated" : "other recipe");
+        const auto file = o.musicCache / "quietTimeClip.pcm";
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (truncate)
+            bytes.resize(bytes.size() / 2);
+        else
+            bytes[8] ^= 0x5a; // the key
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        ClipLibrary lib;
+        lib.Load(Asset("sounds.json"), Asset("music.json"), o);
+        engine::ClipRef c = lib.Get("quietTimeClip");
+        EXPECT_EQ(lib.songsFromCache(), 0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->frames(), first->frames());
+    }
 }
 
 TEST(ClipLibraryLoad, BadFilesNameTheFileAndTheKey) {
