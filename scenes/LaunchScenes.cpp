@@ -98,7 +98,7 @@ void BuildFirstLoadingServices(Engine& e) {
 void BuildIntro(Engine& e) {
     const game::MenusData data = Data(e);
     EnsurePersistentServices(e);
-    BuildMenuStage(e, game::BackgroundTypes::Normal, true, 0);
+    BuildMenuStage(e, game::BackgroundTypes::Normal, true, -5.2f);
 
     MenuCanvas ui = BuildMenuCanvas(e, "Intro");
     GameObject* intro =

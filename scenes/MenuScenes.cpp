@@ -236,16 +236,22 @@ void BuildMainMenu(Engine& e) {
     back->onClick.Add<&game::MainMenuUIController::btnBack_clicked>(ctl);
     ctl->btnBack = back->gameObject();
     RectTransform* xp = CreateRect(e, safe, "ExperienceBar", Anchor::TopLeft, {142, 30}, {420, 84});
+    Image* xpPill = CreateImage(e, xp->transform(), "Pill", Anchor::Stretch, {22, 0}, {-20, 8},
+                                Palette::Night.WithAlpha(0.85f));
+    xpPill->cornerRadius = 24;
+    xpPill->outlineWidth = 4;
+    xpPill->outlineColor = Palette::Ink;
+    xpPill->raycastTarget = false;
     auto* bar = xp->gameObject()->AddComponent<game::ExperienceBarController>();
     IconImage(e, xp->transform(), "Star", Icon::Star, Anchor::Left, {-6, 0}, 84);
-    bar->Level = MenuLabel(e, xp->transform(), "Level", Anchor::TopLeft, {84, -2}, {200, 40},
+    bar->Level = MenuLabel(e, xp->transform(), "Level", Anchor::TopLeft, {84, 2}, {200, 40},
                            "Level 1", 32, Fonts::Hud, Palette::Text, 3);
     bar->Level->alignment = TextAlign::Left;
-    bar->Experience = MenuLabel(e, xp->transform(), "Experience", Anchor::TopRight, {0, -2},
+    bar->Experience = MenuLabel(e, xp->transform(), "Experience", Anchor::TopRight, {-18, 2},
                                 {160, 40}, "0", 32, Fonts::Digits, Palette::Yellow, 3);
     bar->Experience->alignment = TextAlign::Right;
-    bar->ExperienceBar = CreateBar(e, xp->transform(), "Bar", Anchor::BottomLeft, {80, -6},
-                                   {340, 30}, Palette::Yellow);
+    bar->ExperienceBar = CreateBar(e, xp->transform(), "Bar", Anchor::BottomLeft, {80, -8},
+                                   {320, 26}, Palette::Yellow);
     bar->ExperienceBar->fillAmount = 0;
     menu->ExperienceBar = bar;
 

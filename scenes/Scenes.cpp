@@ -8,6 +8,7 @@
 #include "scenes/LaunchScenes.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PracticeRange.h"
+#include "scenes/ShopScene.h"
 #include "scenes/TestingScene.h"
 #include "scenes/ZombieYard.h"
 
@@ -40,6 +41,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("MainMenu", &BuildMainMenu);
     e.RegisterScene("Roulette", &BuildRoulette);
     e.RegisterScene("DailyGift", &BuildDailyGift);
+    e.RegisterScene("Shop", &BuildShop);
 }
 
 void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> fonts) {
