@@ -46,7 +46,7 @@ const char* UsageText() {
            "  --data-dir DIR      where progress and settings are kept\n"
            "  --assets DIR        the assets folder\n"
            "  --screenshot FILE   write the last frame to a PNG (headless)\n"
-           "  --size WxH          screenshot size (default 1280x720, at most 3200x2048 pixels)\n"
+           "  --size WxH          window or screenshot size (default 1280x720, at most 3200x2048)\n"
            "  --popup NAME        a popup the first scene opens at start (HudPreview)\n"
            "  --safe-area L,T,R,B simulate a display's unusable borders (screen pixels)\n"
            "  --character NAME    play as human, zombie, mummy, vampire, werewolf, skeleton or\n"

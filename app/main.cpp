@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
 
     platform::SdlPlatform window;
     bool headless = o.headless || !o.screenshot.empty();
-    if (!headless && !window.Open("Grave Mire")) {
+    if (!headless && !window.Open("Grave Mire", o.width, o.height)) {
         std::fprintf(stderr, "gravemire: no display (%s); running headless\n",
                      window.error().c_str());
         headless = true;

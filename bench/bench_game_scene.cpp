@@ -2,8 +2,9 @@
 //
 // game_scene: 120 s of game time headless, no drawing. Reports simulated seconds per wall
 // second, the 99th-percentile frame cost and heap allocations per frame after the first 5 s.
-// game_scene_render: the same scene drawn into a 1280x720 window through the SDL renderer (run
-// under `xvfb-run -a`; the label names the renderer SDL picked), frames per second.
+// game_scene_render/W/H: the same scene drawn into a 1280x720 and a 2400x1080 window through the
+// SDL renderer (run under `xvfb-run -a`; the label names the renderer SDL picked), frames per
+// second.
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
 // error (symbolise with addr2line).
@@ -173,8 +174,9 @@ void game_scene(benchmark::State& state) {
 BENCHMARK(game_scene)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void game_scene_render(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     platform::SdlPlatform window;
-    if (!window.Open("game_scene_render", 1280, 720)) {
+    if (!window.Open("game_scene_render", width, height)) {
         state.SkipWithError(("no display: " + window.error()).c_str());
         return;
     }
@@ -185,6 +187,7 @@ void game_scene_render(benchmark::State& state) {
         return;
     }
     SceneRun run(false, "render");
+    run.engine->SetScreenSize({width, height});
     auto* render = run.engine->GetModule<engine::RenderModule>();
     render->SetBackend(backend.get());
     run.Load();
@@ -218,7 +221,12 @@ void game_scene_render(benchmark::State& state) {
     state.counters["zombies"] = run.ZombiesOut();
     render->SetBackend(nullptr);
 }
-BENCHMARK(game_scene_render)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(game_scene_render)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -90,13 +90,22 @@ int SdlRenderBackend::OutputHeight() const {
 void SdlRenderBackend::BeginFrame(engine::Color bg, engine::PixelRect vp) {
     geometryCalls_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const uint32_t c = engine::PackColor(bg.WithAlpha(1));
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c), static_cast<Uint8>(c >> 8),
-                           static_cast<Uint8>(c >> 16), 255);
+    const auto r8 = static_cast<Uint8>(c), g8 = static_cast<Uint8>(c >> 8),
+               b8 = static_cast<Uint8>(c >> 16);
     SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
-    SDL_RenderFillRect(renderer_, &r);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= ow && vp.y + vp.h >= oh) {
+        // No letterbox: one clear in the background colour, no full-screen quad over it.
+        SDL_SetRenderDrawColor(renderer_, r8, g8, b8, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, r8, g8, b8, 255);
+        SDL_RenderFillRect(renderer_, &r);
+    }
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
