@@ -27,6 +27,8 @@
 #include "game/player/ArmsTemplates.h"
 #include "game/player/PickButton.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/popups/CollectCoinsPopupController.h"
+#include "game/popups/InterstitialGameLoad.h"
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
@@ -241,6 +243,9 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
     s["experience_gained"] = controller ? controller->Experiencegained() : 0;
     s["level"] = controller ? controller->ActualLevel() : 1;
     s["brains"] = controller ? controller->BrainsPickedUp() : 0;
+    const auto* player =
+        controller ? dynamic_cast<const game::PlayerBehaviour*>(controller->Player) : nullptr;
+    s["revives"] = player ? player->revives : 0;
     int diamonds = 0;
     if (game::SaveData* store = game::SaveData::Instance(); store && store->HasData())
         diamonds = store->Data().diamonds - diamondsAtStart;
@@ -283,6 +288,7 @@ void BuildGameScene(Engine& e) {
 
     EnsureServices(e);
     game::EnsureGamesServices(e);
+    game::EnsureAdsService(e);
     // The game's sounds render in the background from here on; the templates take theirs.
     game::ClipLibrary& clips = game::ClipLibrary::For(e);
     game::ArmsTemplates::Register(e);
@@ -372,6 +378,17 @@ void BuildGameScene(Engine& e) {
         game::StoryLevelIndicator::Build(e, hud.gameUI->transform(), spawner);
     if (hud.canvas)
         BuildDevPanel(e, hud.canvas->transform());
+    // Adverts of the run: the banner off, the level-end interstitial and a rewarded video
+    // loaded, the brains popup's "x2" paying double for a video.
+    auto* adverts = e.CreateObject(std::string(game::AndroidMessages::PermissionTarget))
+                        ->AddComponent<game::InterstitialGameLoad>();
+    adverts->controller = gc;
+    if (game::CollectCoinsPopupController* coins =
+            hud.controller ? hud.controller->CollectCoinsPanel : nullptr) {
+        adverts->txtBrainsPickedUp = coins->txtCoins;
+        if (coins->btnCollectX2)
+            coins->btnCollectX2->onClick.Add([adverts] { adverts->btnDoubleBrains_click(); });
+    }
     // The street reaches the screen's edges on a wide phone, and so do the controls (inside
     // the safe area).
     if (hud.canvas)

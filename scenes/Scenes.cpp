@@ -17,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 #include "game/services/AndroidSide.h"
+#include "game/services/DesktopAdvertisingPackage.h"
 #include "game/services/DesktopAndroidSide.h"
 #include "game/sound/ClipLibrary.h"
 
@@ -64,6 +65,10 @@ void InstallModules(engine::Engine& e, std::unique_ptr<engine::ui::FontBackend> 
         else
             game::AndroidBridge::Install(e, std::make_unique<game::DesktopAndroidSide>(e));
     }
+    // The engine's advertising package: the desktop's, unless a test installed its own.
+    if (auto* host = e.GetModule<game::AdvertisingPackageHost>(); !host || !host->package())
+        game::AdvertisingPackageHost::Install(e,
+                                              std::make_unique<game::DesktopAdvertisingPackage>(e));
     // Starts rendering the game's sounds and music on worker threads; scenes take
     // the clips as they become ready.
     game::ClipLibrary::For(e);

@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/popups/ContinuePopup.h"
 #include "game/run/GameController.h"
+#include "game/services/IAdsImplementation.h"
 #include "game/shared/IPickupCase.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponStats.h"
@@ -219,6 +221,17 @@ void MrBoterino::ReleaseAll() {
 }
 
 void MrBoterino::Update() {
+    if (player && player->showingContinue && continuesAccepted == 0) {
+        // Watches the advert for its one continue when a rewarded video can be had.
+        const IAdsImplementation* ads = IAdsImplementation::Instance();
+        const GameController* gc = GameController::instance;
+        auto* popup =
+            gc && gc->continuePopup ? gc->continuePopup->GetComponent<ContinuePopup>() : nullptr;
+        if (ads && ads->RewardedAvailable() && popup && popup->CountDown > 0) {
+            ++continuesAccepted;
+            popup->btnWatchAd_clicked();
+        }
+    }
     if (!RunGoesOn(engine(), player)) {
         ReleaseAll();
         target = nullptr;

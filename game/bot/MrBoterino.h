@@ -51,6 +51,8 @@ public:
     engine::GameObject* errand = nullptr;
     int shotsPressed = 0;
     int pickups = 0;
+    // Continue offers it took (at most one per run, and only with a rewarded video to watch).
+    int continuesAccepted = 0;
 
     void Start() override;
     // Gathers the zombies, picks the target and presses the controls for this frame.

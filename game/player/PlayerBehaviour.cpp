@@ -614,6 +614,7 @@ void PlayerBehaviour::Revive() {
     timeAcumUntouchable = 0;
     engine().time().timeScale = 1;
     health = MaxHealth;
+    ++revives;
     if (gc) {
         if (gc->GameUI)
             gc->GameUI->SetActive(true);

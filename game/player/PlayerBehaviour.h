@@ -102,6 +102,8 @@ public:
     float timeAcumUntouchable = 0;
     bool untouchable = false;
     bool VideoOffered = false;
+    // Continues won by a watched advert this run.
+    int revives = 0;
     bool ForceDeath = false;
 
     // --- events (sender: this) ---

@@ -2,12 +2,15 @@
 
 #include "engine/Error.h"
 #include "engine/Log.h"
+#include "game/services/AdsSettings.h"
+#include "game/services/AdvertOverlay.h"
 #include "game/services/GamesServiceOverlay.h"
 
 namespace game {
 
 DesktopAndroidSide::DesktopAndroidSide(engine::Engine& e) : engine_(e), store_(e.dataDir()) {
     store_.Load();
+    DesktopAdSettings::Current() = DesktopAdSettings::LoadFrom(e.dataDir());
     try {
         settings_ = std::make_unique<GamesServiceSettings>(
             GamesServiceSettings::Load(e.AssetPath("data/games_service.json")));
@@ -17,14 +20,22 @@ DesktopAndroidSide::DesktopAndroidSide(engine::Engine& e) : engine_(e), store_(e
 }
 
 void DesktopAndroidSide::activateSDKs() {
-    engine::Log::Info("Android side: advertising started (desktop: no fill)");
+    engine::Log::Info("Android side: advertising started");
+    AdvertOverlay::Prepare(engine_);
 }
 
 void DesktopAndroidSide::loadInsterstitial(std::string_view) {}
 
 void DesktopAndroidSide::showInsterstitial(std::string_view, AdCallbackPtr callback) {
-    if (callback)
-        AndroidBridge::Deliver([callback] { callback->OnContinueWithFlow(); });
+    if (!callback)
+        return;
+    const DesktopAdSettings& s = DesktopAdSettings::Current();
+    if (!s.fill || s.fail) {
+        callback->OnContinueWithFlow();
+        return;
+    }
+    AdvertOverlay::Open(engine_, AdvertOverlay::Kind::Interstitial, s,
+                        [callback](ShowResult) { callback->OnContinueWithFlow(); });
 }
 
 void DesktopAndroidSide::loadRewardedVideoAd(std::string_view) {}
@@ -32,10 +43,24 @@ void DesktopAndroidSide::loadRewardedVideoAd(std::string_view) {}
 void DesktopAndroidSide::showRewardedVideoAd(std::string_view, AdCallbackPtr callback) {
     if (!callback)
         return;
-    AndroidBridge::Deliver([callback] {
+    const DesktopAdSettings& s = DesktopAdSettings::Current();
+    auto declined = [callback] {
         callback->OnRewardedDeclined();
         callback->OnContinueWithFlow();
-    });
+    };
+    if (!s.fill || s.fail || s.rewarded == DesktopAdSettings::Rewarded::Skip) {
+        declined();
+        return;
+    }
+    AdvertOverlay::Open(engine_, AdvertOverlay::Kind::Rewarded, s,
+                        [callback, declined](ShowResult r) {
+                            if (r != ShowResult::Finished) {
+                                declined();
+                                return;
+                            }
+                            callback->OnRewardedEarned();
+                            callback->OnContinueWithFlow();
+                        });
 }
 
 void DesktopAndroidSide::logLevelEnded(int level) {

@@ -2,9 +2,9 @@
 // The Android side on the desktop: real and local. The games service keeps achievements and
 // the leaderboard in the data folder and opens its screens as overlays; sign-in succeeds at
 // once; storage permission is always held; screenshots go to the data folder and "share"
-// reports the file's path. Remote values are the defaults the game sent. Adverts of the
-// Android side's network find no fill here: each ends at once, declined, so every screen goes
-// on. Main thread.
+// reports the file's path. Remote values are the defaults the game sent. The Android side's
+// ad network shows the desktop's advert overlays, with the outcomes of DesktopAdSettings
+// (read from the data folder's "ads_desktop.json" at start). Main thread.
 #include "game/services/AndroidSide.h"
 #include "game/services/GamesServiceSettings.h"
 #include "game/services/LocalGamesService.h"

@@ -23,3 +23,19 @@ void EnsureGamesServices(engine::Engine& e) {
 }
 
 } // namespace game
+
+#include "game/services/AdsImplementation.h"
+
+namespace game {
+
+void EnsureAdsService(engine::Engine& e) {
+    if (AdsImplementation::Instance())
+        return;
+    AdsPlacements placements = AdsPlacements::Load(e.AssetPath("data/ads.json"));
+    AdsPlacements::SetCurrent(placements);
+    engine::GameObject* go = e.CreateObject("AdsImplementation");
+    go->DontDestroyOnLoad();
+    go->AddComponent<AdsImplementation>()->placements = std::move(placements);
+}
+
+} // namespace game

@@ -9,3 +9,11 @@ namespace game {
 void EnsureGamesServices(engine::Engine& e);
 
 } // namespace game
+
+namespace game {
+
+// The persistent advertising service (AdsImplementation with the ad units of
+// assets/data/ads.json), made once per process. A bad file throws engine::DataError.
+void EnsureAdsService(engine::Engine& e);
+
+} // namespace game

@@ -34,6 +34,8 @@ public:
     // Tells the Android side that a story level was finished (once, when it unlocks the next).
     // A service that has no such report leaves it empty.
     virtual void LogLevelEnded(int /*level*/) {}
+    // Whether a rewarded video can be asked for now (the bot's continue offer reads it).
+    virtual bool RewardedAvailable() const { return true; }
 
 protected:
     ~IAdsImplementation() = default;

@@ -12,6 +12,7 @@
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
+#include "game/services/AdsSettings.h"
 #include "game/zombies/EnemyAI.h"
 #include "game/zombies/EnemySpawn.h"
 #include "platform/sdl/SdlText.h"
@@ -187,7 +188,7 @@ TEST(GameScene, RunReportSaysHowTheStoryLevelEnded) {
             player->SetForceDeath(true); // no continue offer
             player->TakeDamage({0, 0}, 10 * player->MaxHealth, game::WeaponTypes::GameGod);
         }
-        rig.h.Seconds(6);
+        rig.h.Seconds(10); // the end of the run, its advert and the panel
         EXPECT_TRUE(rig.gc()->onGameOver);
         EXPECT_EQ(report->result(), win ? "won" : "died");
         nlohmann::json summary;
@@ -231,7 +232,7 @@ TEST(GameScene, GameOverPanelStartsTheNextRunOnTheSavedRecord) {
     for (int s = 0; s < 600 && !first->onGameOver; ++s)
         rig.h.Seconds(0.5);
     ASSERT_TRUE(first->onGameOver);
-    rig.h.Seconds(2);
+    rig.h.Seconds(2 + game::DesktopAdSettings::Current().interstitialSeconds); // past the advert
     auto* hud = game::UIController::Get();
     ASSERT_NE(hud->GameOverPanel, nullptr);
     EXPECT_TRUE(hud->GameOverPanel->IsVisible());

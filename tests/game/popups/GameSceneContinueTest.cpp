@@ -3,9 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/UIController.h"
+#include "game/player/PlayerBehaviour.h"
 #include "game/popups/ContinuePopup.h"
 #include "game/popups/GameOverPanelController.h"
 #include "game/run/GameController.h"
+#include "game/services/AdsSettings.h"
+#include "game/services/AdvertOverlay.h"
 #include "game/services/IAdsImplementation.h"
 #include "platform/sdl/SdlText.h"
 #include "scenes/Launch.h"
@@ -18,19 +21,6 @@ using namespace game;
 
 namespace {
 
-struct RewardAds : IAdsImplementation {
-    int shown = 0;
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowInterstitialOnExit(Callback cb) override { cb(); }
-    void ShowInterstitialLevelEnd(Callback cb) override { cb(); }
-    void LoadRewarded(std::string_view) override {}
-    void ShowRewarded(std::string_view, Callback earned, Callback) override {
-        ++shown;
-        earned();
-    }
-};
-
 struct Scene {
     gmtest::Harness h;
     Scene() {
@@ -40,6 +30,12 @@ struct Scene {
         h->SetScreenSize({1280, 720});
         h->LoadSceneNow("GameScene");
         h.Seconds(1);
+    }
+    // Takes the advertising service away, as in an app that has none.
+    void WithoutAdverts() {
+        h->Destroy(h->Find("AdsImplementation"));
+        h.Frame();
+        ASSERT_EQ(IAdsImplementation::Instance(), nullptr);
     }
     GameController* gc() { return GameController::Get(); }
     ContinuePopup* popup() { return gc()->continuePopup->GetComponent<ContinuePopup>(); }
@@ -68,6 +64,7 @@ struct Scene {
 
 TEST(GameSceneContinue, AcceptedWithoutAnAdvertisingServiceEndsTheRun) {
     Scene s;
+    s.WithoutAdverts();
     s.Kill();
     ASSERT_TRUE(s.Offered());
     EXPECT_EQ(s.h->time().timeScale, 0.0f);
@@ -85,27 +82,52 @@ TEST(GameSceneContinue, DeclinedEndsTheRun) {
     ASSERT_TRUE(s.Offered());
     s.Tap("btnCancel");
     EXPECT_TRUE(s.gc()->Player->IsDead());
-    s.h.Seconds(3.5);
+    s.h.Seconds(3.5 + DesktopAdSettings::Current().interstitialSeconds); // past the advert
     EXPECT_TRUE(UIController::Get()->GameOverPanel->IsVisible());
 }
 
 TEST(GameSceneContinue, AWatchedAdvertRevivesAndTheOfferIsNotMadeTwice) {
-    RewardAds ads;
-    IAdsImplementation::SetInstance(&ads);
-    {
+    Scene s;
+    s.Kill();
+    ASSERT_TRUE(s.Offered());
+    s.Tap("btnWatchAd");
+    // The rewarded video plays over the frozen run, counting down in real time.
+    AdvertOverlay* advert = AdvertOverlay::Current();
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->kind, AdvertOverlay::Kind::Rewarded);
+    EXPECT_EQ(s.h->time().timeScale, 0.0f);
+    EXPECT_TRUE(s.gc()->Player->IsDead() || s.gc()->Player->health() <= 0);
+    s.h.Seconds(DesktopAdSettings::Current().rewardedSeconds + 1.0);
+    EXPECT_EQ(AdvertOverlay::Current(), nullptr);
+    EXPECT_FALSE(s.gc()->Player->IsDead());
+    EXPECT_EQ(s.gc()->Player->health(), s.gc()->Player->MaxHealth());
+    EXPECT_TRUE(s.gc()->GameUI->activeSelf());
+    EXPECT_EQ(s.h->time().timeScale, 1.0f);
+    auto* player = dynamic_cast<PlayerBehaviour*>(s.gc()->Player);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->revives, 1);
+    s.h.Seconds(3.5); // past the revive's invulnerability
+    s.Kill();
+    EXPECT_FALSE(s.Offered());
+    EXPECT_TRUE(s.gc()->Player->IsDead());
+    EXPECT_EQ(player->revives, 1);
+}
+
+TEST(GameSceneContinue, ASkippedOrUnfilledAdvertEndsTheRun) {
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "skipped" : "no fill");
         Scene s;
         s.Kill();
         ASSERT_TRUE(s.Offered());
+        DesktopAdSettings::Current().fill = fill;
         s.Tap("btnWatchAd");
-        EXPECT_EQ(ads.shown, 1);
-        EXPECT_FALSE(s.gc()->Player->IsDead());
-        EXPECT_EQ(s.gc()->Player->health(), s.gc()->Player->MaxHealth());
-        EXPECT_TRUE(s.gc()->GameUI->activeSelf());
-        s.h.Seconds(3.5); // past the revive's invulnerability
-        s.Kill();
-        EXPECT_FALSE(s.Offered());
+        if (fill) {
+            ASSERT_NE(AdvertOverlay::Current(), nullptr);
+            s.Tap("btnSkipAdvert");
+        }
+        s.h.Seconds(0.5);
+        EXPECT_EQ(AdvertOverlay::Current(), nullptr);
         EXPECT_TRUE(s.gc()->Player->IsDead());
-        EXPECT_EQ(ads.shown, 1);
+        EXPECT_EQ(s.h->time().timeScale, 1.0f);
     }
-    IAdsImplementation::SetInstance(nullptr);
 }

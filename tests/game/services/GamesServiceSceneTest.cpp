@@ -1,6 +1,7 @@
 // The games service in the real scenes: a bot run's records reach the desktop store, and the
 // menu buttons open its screens with them.
 #include "engine/ui/Button.h"
+#include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
 #include "game/services/Achievements.h"
@@ -59,12 +60,10 @@ TEST(GamesServiceScene, ABotRunsCombosAndRecordReachTheStoreAndItsScreens) {
 
     // A run that beats the record (0 on a fresh install) posts it when it ends.
     game::GameController* gc = game::GameController::Get();
+    if (auto* player = dynamic_cast<game::PlayerBehaviour*>(gc->Player))
+        player->SetForceDeath(true); // no continue offer
     gc->Player->TakeDamage({}, 100000, game::WeaponTypes::ZombieAttack);
-    g.h.Seconds(1);
-    if (engine::GameObject* cancel = g.h->Find("btnCancel"))
-        if (cancel->activeInHierarchy())
-            g.Click("btnCancel");
-    g.h.Seconds(5);
+    g.h.Seconds(10);
     const int kills = gc->Zombieskilled();
     ASSERT_GT(kills, 0);
     const auto& scores = g.side().store().Scores(settings.leaderboardIdGP);
