@@ -11,6 +11,7 @@
 #include "game/services/AdvertOverlay.h"
 #include "game/services/IAdsImplementation.h"
 #include "platform/sdl/SdlText.h"
+#include "scenes/GameScene.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
 #include "tests/support/Harness.h"
@@ -23,8 +24,9 @@ namespace {
 
 struct Scene {
     gmtest::Harness h;
-    Scene() {
+    explicit Scene(bool autoplay = false) {
         scenes::Launch() = {};
+        scenes::Launch().autoplay = autoplay;
         scenes::InstallModules(h.engine(), std::make_unique<platform::SdlText>());
         scenes::RegisterAll(h.engine());
         h->SetScreenSize({1280, 720});
@@ -129,5 +131,30 @@ TEST(GameSceneContinue, ASkippedOrUnfilledAdvertEndsTheRun) {
         EXPECT_EQ(AdvertOverlay::Current(), nullptr);
         EXPECT_TRUE(s.gc()->Player->IsDead());
         EXPECT_EQ(s.h->time().timeScale, 1.0f);
+    }
+}
+
+// The bot takes its one continue for a rewarded video when one can be had, and the run's
+// summary counts the revive.
+TEST(GameSceneContinue, TheBotWatchesOneAdvertPerRunWhenThereIsOne) {
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "fill" : "no fill");
+        Scene s(true);
+        DesktopAdSettings::Current().fill = fill;
+        s.Kill();
+        s.h.Seconds(DesktopAdSettings::Current().rewardedSeconds + 1.5);
+        EXPECT_EQ(s.gc()->Player->IsDead(), !fill);
+        if (fill) {
+            s.h.Seconds(3.5); // past the revive's invulnerability
+            s.Kill();
+            EXPECT_FALSE(s.Offered());
+            EXPECT_TRUE(s.gc()->Player->IsDead());
+        }
+        auto* report = s.h->FindObjectOfType<scenes::RunReport>();
+        ASSERT_NE(report, nullptr);
+        nlohmann::json summary;
+        report->AddToSummary(summary);
+        EXPECT_EQ(summary["revives"], fill ? 1 : 0);
+        scenes::Launch() = {};
     }
 }
