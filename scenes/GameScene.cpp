@@ -32,7 +32,6 @@
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
-#include "game/services/GamesServices.h"
 #include "game/sound/ClipLibrary.h"
 #include "game/sound/SoundClips.h"
 #include "game/sound/SoundController.h"
@@ -287,8 +286,6 @@ void BuildGameScene(Engine& e) {
     layout.floorY = spawnerData.DefaultEnemyY;
 
     EnsureServices(e);
-    game::EnsureGamesServices(e);
-    game::EnsureAdsService(e);
     // The game's sounds render in the background from here on; the templates take theirs.
     game::ClipLibrary& clips = game::ClipLibrary::For(e);
     game::ArmsTemplates::Register(e);

@@ -20,6 +20,8 @@
 #include "game/popups/ExperienceBarController.h"
 #include "game/popups/StarsIndicatorController.h"
 #include "game/save/SessionData.h"
+#include "game/services/AdMainMenu.h"
+#include "game/services/SocialButtonController.h"
 #include "scenes/MenuLook.h"
 #include "scenes/Services.h"
 
@@ -324,6 +326,18 @@ void BuildMainMenu(Engine& e) {
     Button* video = LabelButton(e, hero->transform(), "btnTryWithVideo", Anchor::Bottom, {0, -136},
                                 {250, 74}, "TRY", Palette::Orange, Icon::Video, 34);
     ctl->btnTryWithVideo = video->gameObject();
+    auto* adverts = root->AddComponent<game::AdMainMenu>();
+    adverts->startRun = [ctl] { ctl->StartGame(); };
+    video->onClick.Add([adverts] { adverts->btnTryCharacter_clicked(); });
+
+    // Under the settings: the games service's achievements and leaderboard.
+    auto* social = root->AddComponent<game::SocialButtonController>();
+    Button* achievements = IconButton(e, safe, "btnAchievements", Anchor::TopRight, {-28, 136},
+                                      {96, 96}, Palette::Orange, Icon::Star);
+    achievements->onClick.Add([social] { social->showAchievementsButtonPressed(); });
+    Button* leaderboard = IconButton(e, safe, "btnLeaderboards", Anchor::TopRight, {-28, 248},
+                                     {96, 96}, Palette::Yellow, Icon::Skull);
+    leaderboard->onClick.Add([social] { social->showLeaderboardsButtonPressed(); });
 
     // Endless: the big play button, shown by "PlayEndless".
     GameObject* endless =

@@ -11,6 +11,7 @@
 #include "game/save/PrefKeys.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
+#include "game/services/GamesServices.h"
 
 namespace scenes {
 
@@ -49,6 +50,8 @@ PersistentServices EnsurePersistentServices(Engine& e) {
         names->AddComponent<game::SceneNameManager>();
         names->AddComponent<game::CustomSceneController>();
     }
+    game::EnsureGamesServices(e);
+    game::EnsureAdsService(e);
     return out;
 }
 

@@ -27,9 +27,11 @@ void AdMainMenu::btnTryCharacter_clicked() {
                           if (!e)
                               return;
                           engine::GameObject* go = e->FindById(id);
-                          if (auto* self = go ? go->GetComponent<AdMainMenu>() : nullptr;
-                              self && self->onTryCharacter)
-                              self->onTryCharacter();
+                          auto* self = go ? go->GetComponent<AdMainMenu>() : nullptr;
+                          if (self && self->startRun) {
+                              self->startRun();
+                              return;
+                          }
                           // Through the loading scene when the scene flow is there, else straight
                           // in.
                           ISceneFlow* flow = e->FindObjectOfType<ISceneFlow>();

@@ -10,9 +10,9 @@ namespace game {
 
 class AdMainMenu : public engine::Component {
 public:
-    // Dresses the run in the featured character (the menu sets it); runs before the scene
-    // change.
-    std::function<void()> onTryCharacter;
+    // How the menu starts a run (the featured character is the selected one); unset: through
+    // the loading scene when a scene flow is there, else straight into the game scene.
+    std::function<void()> startRun;
 
     void Start() override;
     void btnTryCharacter_clicked();

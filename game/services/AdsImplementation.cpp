@@ -5,7 +5,7 @@
 #include "engine/Singleton.h"
 #include "game/services/AdsCallback.h"
 #include "game/services/AndroidSide.h"
-#include "game/services/IRemoteConfig.h"
+#include "game/shared/IRemoteConfig.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +31,9 @@ void AdsImplementation::Awake() {
     if (!engine::Singleton<AdsImplementation>::Claim(this))
         return;
     instance = this;
-    SetInstance(this);
+    // A stand-in registered first (tests) keeps its place.
+    if (!IAdsImplementation::Instance())
+        SetInstance(this);
 }
 
 void AdsImplementation::OnDestroy() {
@@ -66,7 +68,7 @@ IAndroidSide* AdsImplementation::GetActivityHandler() {
 
 int AdsImplementation::Network() {
     IRemoteConfig* remote = IRemoteConfig::Instance();
-    return remote ? remote->AdNetworkToUse() : 0;
+    return remote ? remote->AdNetworkToUse_Remote() : 0;
 }
 
 void AdsImplementation::ShowBanner() {

@@ -40,7 +40,7 @@ public:
     void LoadInterstitialEnterGame();
     void LoadInterstitialLevelEnd();
     void LoadInterstitialOnExit();
-    void ShowInterstitialEnterGame(Callback callback);
+    void ShowInterstitialEnterGame(Callback callback) override;
     void ShowInterstitialOnExit(Callback callback) override;
     void ShowInterstitialLevelEnd(Callback callback) override;
     void LoadRewarded(std::string_view placementId) override;

@@ -16,6 +16,11 @@ public:
     virtual RemoteGameType GameType() const = 0;
     // "AdAtBeginingOfTheGame": 1 shows the enter-game interstitial after the intro.
     virtual int AdAtBeginingOfTheGame_Remote() const = 0;
+    // "AdNetworkToUse": 0 the Android side's ad network, any other value the engine's
+    // advertising package first.
+    virtual int AdNetworkToUse_Remote() const { return 0; }
+    // Sends the defaults to the Android side; the advertising service calls it once at start.
+    virtual void Init() {}
 
 protected:
     ~IRemoteConfig() = default;

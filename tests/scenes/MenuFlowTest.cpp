@@ -24,6 +24,7 @@
 #include "game/save/PrefKeys.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
+#include "game/services/AdsSettings.h"
 #include "game/services/IAdsImplementation.h"
 #include "game/shared/ICharacterRoster.h"
 #include "game/shared/IRemoteConfig.h"
@@ -447,7 +448,7 @@ TEST(MenuFlow, EndToEndStoryWinUnlocksTheNextLevelOnTheMap) {
     rig.h.Seconds(2);
     ASSERT_EQ(game::SessionData::Instance()->gameType, game::GameTypes::Story);
     game::EnemySpawn::Get()->LevelWin();
-    rig.h.Seconds(6);
+    rig.h.Seconds(6 + game::DesktopAdSettings::Current().interstitialSeconds); // past the advert
     auto* hud = game::UIController::Get();
     ASSERT_TRUE(hud->GameOverPanel->IsVisible());
     hud->GameOverPanel->_resultContainer->btnContinue_clicked();

@@ -5,8 +5,8 @@
 #include "game/services/AdsImplementation.h"
 #include "game/services/AdsInShop.h"
 #include "game/services/AdvertisingPackage.h"
-#include "game/services/IRemoteConfig.h"
 #include "game/shared/IProgressStore.h"
+#include "game/shared/IRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,9 @@ struct RecordingPackage : game::IAdvertisingPackage {
 struct Switch : game::IRemoteConfig {
     int network = 0;
     int inits = 0;
-    int AdNetworkToUse() const override { return network; }
+    game::RemoteGameType GameType() const override { return game::RemoteGameType::Endless; }
+    int AdAtBeginingOfTheGame_Remote() const override { return 0; }
+    int AdNetworkToUse_Remote() const override { return network; }
     void Init() override { ++inits; }
 };
 
@@ -239,11 +241,9 @@ TEST(AdsInShop, AFreeUpgradeVideoPaysThreeHundredBrainsAndBuysAtOnce) {
 TEST(AdMainMenu, TryingACharacterStartsARunOnlyForAWatchedVideo) {
     for (const bool watched : {true, false}) {
         Ads a(0);
-        bool dressed = false;
         bool built = false;
         a.h->RegisterScene("GameScene", [&built](engine::Engine&) { built = true; });
         auto* menu = a.h->CreateObject("MainMenu")->AddComponent<game::AdMainMenu>();
-        menu->onTryCharacter = [&] { dressed = true; };
         a.h.Frame();
         EXPECT_EQ(a.side->Count("loadInsterstitial"), 1);
         menu->btnTryCharacter_clicked();
@@ -253,7 +253,13 @@ TEST(AdMainMenu, TryingACharacterStartsARunOnlyForAWatchedVideo) {
             a.side->DeclineReward(0);
         a.side->ContinueWithFlow(0);
         a.h.Frames(2);
-        EXPECT_EQ(dressed, watched);
         EXPECT_EQ(built, watched);
+        // The menu's own way to start a run is used when it has one.
+        int started = 0;
+        menu->startRun = [&] { ++started; };
+        menu->btnTryCharacter_clicked();
+        a.side->EarnReward(a.side->adCallbacks.size() - 1);
+        a.h.Frame();
+        EXPECT_EQ(started, 1);
     }
 }

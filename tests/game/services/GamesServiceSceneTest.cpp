@@ -70,8 +70,8 @@ TEST(GamesServiceScene, ABotRunsCombosAndRecordReachTheStoreAndItsScreens) {
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].score, kills);
 
-    // The preview's menu buttons open both screens over the next scene with these results.
-    g.h->LoadScene("GamesServicePreview");
+    // The main menu's buttons open both screens with these results.
+    g.h->LoadScene("MainMenu");
     g.h.Frames(2);
     g.Click("btnAchievements");
     game::GamesServiceOverlay* shown = game::GamesServiceOverlay::Current();
