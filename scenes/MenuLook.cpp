@@ -70,14 +70,14 @@ GameObject* Logo(Engine& e, Transform* parent, Anchor anchor, Vector2 position, 
     RectTransform* root =
         CreateRect(e, parent, "Logo", anchor, position, {760 * scale, 230 * scale});
     root->transform()->SetLocalRotation(-3);
-    Text* grave = MenuLabel(e, root->transform(), "Grave", Anchor::Top, {0, 0},
-                            {760 * scale, 130 * scale}, "GRAVE", 132 * scale, Fonts::Title,
-                            Palette::Acid, 9 * scale);
+    Text* grave =
+        MenuLabel(e, root->transform(), "Grave", Anchor::Top, {0, 0}, {760 * scale, 130 * scale},
+                  "GRAVE", 132 * scale, Fonts::Title, Palette::Acid, 9 * scale);
     grave->shadowOffset = {0, 10 * scale};
     grave->shadowColor = Palette::Blood.WithAlpha(0.9f);
-    Text* mire = MenuLabel(e, root->transform(), "Mire", Anchor::Bottom, {0, 0},
-                           {760 * scale, 120 * scale}, "MIRE", 118 * scale, Fonts::Title,
-                           Palette::Yellow, 9 * scale);
+    Text* mire =
+        MenuLabel(e, root->transform(), "Mire", Anchor::Bottom, {0, 0}, {760 * scale, 120 * scale},
+                  "MIRE", 118 * scale, Fonts::Title, Palette::Yellow, 9 * scale);
     mire->shadowOffset = {0, 10 * scale};
     mire->shadowColor = Palette::Blood.WithAlpha(0.9f);
     return root->gameObject();

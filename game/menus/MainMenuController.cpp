@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
-#include "game/popups/ExperienceBarController.h"
 #include "game/menus/MenuClip.h"
+#include "game/popups/ExperienceBarController.h"
 #include "game/save/SaveData.h"
 #include "game/shared/ICharacterRoster.h"
 

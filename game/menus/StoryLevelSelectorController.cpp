@@ -33,11 +33,10 @@ void StoryLevelSelectorController::Start() {
             const int cantStars =
                 haveStars ? store->Data().lstStarstInLevels.Get(static_cast<size_t>(i)) : 0;
             const float progress = static_cast<float>(i) / static_cast<float>(_maxLevel);
-            if (level->SetLevel(
-                    i, static_cast<int>(area), _maxLevelReached,
-                    StoryLevelController::Handler::Bind<
-                        &StoryLevelSelectorController::LevelIndicator_Click>(this),
-                    cantStars, progress))
+            if (level->SetLevel(i, static_cast<int>(area), _maxLevelReached,
+                                StoryLevelController::Handler::Bind<
+                                    &StoryLevelSelectorController::LevelIndicator_Click>(this),
+                                cantStars, progress))
                 AreaWithActualLevel = static_cast<int>(area);
             ++i;
         }
