@@ -218,16 +218,16 @@ TEST(AdsInShop, AFreeUpgradeVideoPaysThreeHundredBrainsAndBuysAtOnce) {
     auto* store = a.h->CreateObject("Store")->AddComponent<Store>();
     store->b = 400; // 100 short of a 500-brain upgrade
     int level = 0;
-    game::AdsInShop::UpgradeFreeCallback = [&] {
+    auto* shop = a.h->CreateObject("Shop")->AddComponent<game::AdsInShop>();
+    shop->UpgradeFreeCallback = [&] {
         if (store->b >= 500) {
             store->b -= 500;
             ++level;
             store->Save();
         }
     };
-    auto* shop = a.h->CreateObject("Shop")->AddComponent<game::AdsInShop>();
     a.h.Frame();
-    EXPECT_EQ(game::AdsInShop::Instance(), shop);
+    EXPECT_EQ(game::IAdsInShop::Instance(), shop);
     shop->ShowShopUpgradeWeapongFreeVideoReward();
     a.side->EarnReward(0);
     a.side->ContinueWithFlow(0);
@@ -235,7 +235,6 @@ TEST(AdsInShop, AFreeUpgradeVideoPaysThreeHundredBrainsAndBuysAtOnce) {
     EXPECT_EQ(level, 1);
     EXPECT_EQ(store->b, 200);
     EXPECT_EQ(store->saves, 1);
-    game::AdsInShop::UpgradeFreeCallback = nullptr;
 }
 
 TEST(AdMainMenu, TryingACharacterStartsARunOnlyForAWatchedVideo) {
