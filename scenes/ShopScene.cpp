@@ -144,17 +144,23 @@ GameObject* BuildCharacterCard(Engine& e) {
     Image* face = CardFace(e, root);
     auto* card = root->AddComponent<game::BuyCharacter>();
     card->face = face;
+    card->faceColor = face->color;
     Transform* t = root->transform();
     card->title = MenuLabel(e, t, "Title", Anchor::Top, {0, 14}, {280, 44}, "", 36, Fonts::Title,
                             Palette::Yellow, 4);
     card->portrait = CreateImage(e, t, "Portrait", Anchor::Top, {0, 62}, {150, 130}, Color::white(),
                                  ImageShape::Sprite);
     card->portrait->raycastTarget = false;
-    GameObject* lock = CreateRect(e, t, "Lock", Anchor::Top, {0, 100}, {60, 60})->gameObject();
+    GameObject* lock = CreateRect(e, t, "Lock", Anchor::Top, {72, 150}, {48, 48})->gameObject();
     Image* body =
-        CreateImage(e, lock->transform(), "Body", Anchor::Bottom, {}, {54, 38}, Palette::Yellow);
+        CreateImage(e, lock->transform(), "Body", Anchor::Bottom, {}, {44, 30}, Palette::Yellow);
     body->outlineWidth = 4;
     body->outlineColor = Palette::Ink;
+    Image* shackle =
+        CreateImage(e, lock->transform(), "Shackle", Anchor::Top, {}, {28, 32}, Color(0, 0, 0, 0));
+    shackle->cornerRadius = 14;
+    shackle->outlineWidth = 6;
+    shackle->outlineColor = Palette::Ink;
     card->LockGo = lock;
     const char* rows[3] = {"ATTACK", "SPEED", "ARMOR"};
     game::CreateCuberino* panels[3] = {};

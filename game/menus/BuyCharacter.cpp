@@ -11,7 +11,9 @@ namespace game {
 
 void BuyCharacter::Tint(bool white) {
     if (face)
-        face->color = white ? engine::Color::white() : engine::Color(0.55f, 0.55f, 0.6f, 1);
+        face->color = white
+                          ? faceColor
+                          : engine::Color::Lerp(faceColor, engine::Color::FromRGB(0x5a5866), 0.7f);
 }
 
 void BuyCharacter::buttonSetter() {

@@ -29,6 +29,8 @@ public:
     engine::GameObject* purchaseButton = nullptr;
     // The card's face, drawn white or grey, and the character's picture.
     engine::ui::Image* face = nullptr;
+    // The face's own colour (unlocked); a locked card is drawn darker and greyer.
+    engine::Color faceColor = engine::Color::FromRGB(0x43327a);
     engine::ui::Image* portrait = nullptr;
     engine::ui::Text* price = nullptr;
     std::string skin;
