@@ -516,7 +516,7 @@ void BuildSkyline(Engine& e, Transform* root) {
                                                        {0.98f, 100, 290}}};
     int n = 0;
     for (auto& b : far) {
-        RectTransform* rt = Part(e, root, "FarHouse", b[0], 150, {b[1], b[2]});
+        RectTransform* rt = Part(e, root, "FarHouse", b[0], 176, {b[1], b[2]});
         Image* img = Fill(e, rt->transform(), "Block", Anchor::Stretch, {}, {0, 0},
                           Color::FromRGB(0x3b2a66), ImageShape::Rounded, 6);
         img->gradientBottom = {0.7f, 0.7f, 0.8f, 1};
@@ -537,7 +537,7 @@ void BuildSkyline(Engine& e, Transform* root) {
                                                          {0.78f, 190, 170},
                                                          {0.95f, 200, 210}}};
     for (auto& h : houses) {
-        RectTransform* rt = Part(e, root, "House", h[0], 150, {h[1], h[2]});
+        RectTransform* rt = Part(e, root, "House", h[0], 176, {h[1], h[2]});
         Image* wall = Fill(e, rt->transform(), "Wall", Anchor::Stretch, {}, {0, 0},
                            Color::FromRGB(0x24183f), ImageShape::Rectangle);
         wall->gradientBottom = {0.8f, 0.8f, 0.9f, 1};
@@ -552,7 +552,7 @@ void BuildSkyline(Engine& e, Transform* root) {
     }
     for (int i = 0; i < 9; ++i) {
         const float fx = 0.04f + 0.12f * static_cast<float>(i);
-        RectTransform* rt = Part(e, root, "Tomb", fx, 146, {46, 64});
+        RectTransform* rt = Part(e, root, "Tomb", fx, 172, {46, 64});
         Image* t = Fill(e, rt->transform(), "Stone", Anchor::Stretch, {}, {0, 0},
                         Color::FromRGB(0x8c86a8), ImageShape::Rounded, 20);
         t->gradientBottom = {0.6f, 0.6f, 0.7f, 1};
@@ -566,7 +566,7 @@ void BuildSkyline(Engine& e, Transform* root) {
     }
     // Street lamps.
     for (float fx : {0.2f, 0.5f, 0.8f}) {
-        RectTransform* rt = Part(e, root, "Lamp", fx, 148, {120, 260});
+        RectTransform* rt = Part(e, root, "Lamp", fx, 174, {120, 260});
         Fill(e, rt->transform(), "Light", Anchor::Top, {30, -66}, {230, 230},
              Color(1, 0.78f, 0.3f, 0.07f), ImageShape::Ellipse);
         Fill(e, rt->transform(), "LightCore", Anchor::Top, {30, -18}, {134, 134},
@@ -583,7 +583,7 @@ void BuildSkyline(Engine& e, Transform* root) {
     // Fog between the town and the street.
     for (int i = 0; i < 4; ++i) {
         RectTransform* rt =
-            Part(e, root, "Fog", 0.15f + 0.25f * static_cast<float>(i), 96, {700, 110});
+            Part(e, root, "Fog", 0.15f + 0.25f * static_cast<float>(i), 122, {700, 110});
         Fill(e, rt->transform(), "Puff", Anchor::Stretch, {}, {0, 0}, Color(0.9f, 0.86f, 1, 0.2f),
              ImageShape::Ellipse);
         auto* d = rt->gameObject()->AddComponent<Drifter>();
@@ -592,14 +592,14 @@ void BuildSkyline(Engine& e, Transform* root) {
         d->to = 900;
     }
     // The street: pavement edge, asphalt and lane marks.
-    Image* road = Fill(e, root, "Street", Anchor::StretchBottom, {}, {0, 154},
+    Image* road = Fill(e, root, "Street", Anchor::StretchBottom, {}, {0, 180},
                        Color::FromRGB(0x2e2647), ImageShape::Rectangle);
     road->gradientBottom = {0.55f, 0.55f, 0.65f, 1};
-    Fill(e, root, "Kerb", Anchor::StretchBottom, {0, -146}, {0, 12}, Color::FromRGB(0x5d5284),
+    Fill(e, root, "Kerb", Anchor::StretchBottom, {0, -172}, {0, 12}, Color::FromRGB(0x5d5284),
          ImageShape::Rectangle);
     for (int i = 0; i < 14; ++i) {
         RectTransform* rt =
-            Part(e, root, "Lane", 0.035f + 0.075f * static_cast<float>(i), 62, {64, 9});
+            Part(e, root, "Lane", 0.035f + 0.075f * static_cast<float>(i), 76, {64, 9});
         Fill(e, rt->transform(), "Mark", Anchor::Stretch, {}, {0, 0},
              Color(0.95f, 0.85f, 0.45f, 0.55f), ImageShape::Rounded, 4);
     }
@@ -608,7 +608,7 @@ void BuildSkyline(Engine& e, Transform* root) {
 // A cartoon figure from rounded parts; facing right. Returns its root (pivot at the feet).
 RectTransform* Figure(Engine& e, Transform* parent, std::string name, bool zombie) {
     RectTransform* root =
-        CreateRect(e, parent, std::move(name), Anchor::Bottom, {0, -40}, {110, 190});
+        CreateRect(e, parent, std::move(name), Anchor::Bottom, {0, -176}, {110, 190});
     Transform* t = root->transform();
     const Color ink = Color::FromRGB(0x1c1233);
     const Color skin = zombie ? Color::FromRGB(0x86d45e) : Color::FromRGB(0xffcf9e);
@@ -653,7 +653,7 @@ RectTransform* Figure(Engine& e, Transform* parent, std::string name, bool zombi
 }
 
 void BuildStreetLife(Engine& e, Transform* root, PreviewPlayer* player, PreviewRun* run) {
-    RectTransform* stage = CreateRect(e, root, "Stage", Anchor::StretchBottom, {}, {0, 300});
+    RectTransform* stage = CreateRect(e, root, "Stage", Anchor::StretchBottom, {}, {0, 420});
     stage->pivot = {0.5f, 1};
     player->figure = Figure(e, stage->transform(), "Player", false);
     Image* flash = Fill(e, player->figure->transform(), "MuzzleFlash", Anchor::Bottom, {100, -96},
@@ -678,7 +678,7 @@ void BuildStreetLife(Engine& e, Transform* root, PreviewPlayer* player, PreviewR
         {{-560, 58}, {-330, 44}, {300, -50}, {540, -66}}};
     for (auto& w : walkers) {
         RectTransform* z = Figure(e, stage->transform(), "Zombie", true);
-        z->SetAnchoredPosition({w[0], -40});
+        z->SetAnchoredPosition({w[0], -176});
         const bool fromLeft = w[0] < 0;
         z->transform()->SetLocalScale({fromLeft ? 1.0f : -1.0f, 1, 1});
         auto* d = z->gameObject()->AddComponent<Drifter>();
