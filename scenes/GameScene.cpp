@@ -144,6 +144,20 @@ Street BuildStreet(Engine& e, const StreetLayout& s) {
     return out;
 }
 
+// The run controller plays the game-over music itself; in a window the clip is rendered in the
+// background, so it is handed over once the sound controller has it.
+class GameOverMusicLink : public Component {
+public:
+    game::GameController* controller = nullptr;
+    game::SoundController* sound = nullptr;
+    void Update() override {
+        if (controller && sound && sound->GameOverMusic)
+            controller->GameOverMusic = sound->GameOverMusic;
+        if (!controller || !sound || controller->GameOverMusic)
+            SetEnabled(false);
+    }
+};
+
 } // namespace
 
 StoryPick PickStoryLevel(int levelOneBased) {
@@ -340,10 +354,15 @@ void BuildGameScene(Engine& e) {
     // never hangs on the machine's speed and runs repeat for their seed (so does a recorded run).
     GameObject* sound = e.CreateObject("SoundController");
     auto* soundController = sound->AddComponent<game::SoundController>();
-    if (e.repeatable())
+    if (e.repeatable()) {
         clips.Dress(*soundController);
-    else
+        gc->GameOverMusic = soundController->GameOverMusic;
+    } else {
         sound->AddComponent<game::SoundClips>();
+        auto* musicLink = sound->AddComponent<GameOverMusicLink>();
+        musicLink->controller = gc;
+        musicLink->sound = soundController;
+    }
     gc->SoundController = soundController;
 
     // Faders, pickups and the zombies.

@@ -9,6 +9,7 @@
 #include "game/actions/Actions.h"
 #include "game/services/ActivityHandler.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -308,7 +309,7 @@ void GameController::OnZombieDeath(EnemyTypes enemyType, WeaponTypes lastDamageC
 }
 
 void GameController::AddExperience(int value) {
-    SetExperience(experience + value);
+    SetExperience(std::clamp<int64_t>(experience + value, 0, std::max(experience, ExperienceCap)));
     experiencegained += value;
 }
 

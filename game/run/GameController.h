@@ -21,6 +21,7 @@
 #include "game/shared/IUIButtons.h"
 #include "game/shared/IWeapon.h"
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,8 @@ public:
     static constexpr std::string_view TAG = "GameController";
     // Experience points per player level.
     static inline int ExpFactor = 300;
+    // Experience stops growing here: the save refuses more as damage.
+    static constexpr int64_t ExperienceCap = INT32_MAX;
     // The live controller: set when a controller awakes, cleared when it is destroyed.
     static inline GameController* instance = nullptr;
 

@@ -24,6 +24,9 @@ namespace game {
 
 namespace fs = std::filesystem;
 
+static_assert(GameController::ExperienceCap == nrbf::MAX_EXPERIENCE,
+              "the run stops experience where the save's bound is");
+
 namespace {
 
 fs::path SaveFileIn(const fs::path& dir) {

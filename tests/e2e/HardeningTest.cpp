@@ -1,5 +1,7 @@
 // Bad files met by the game program and the save tool: each is refused with one clear line (or
 // read past safely), never a crash, a hang or lost progress.
+#include "game/save/nrbf/Codec.h"
+#include "game/save/nrbf/Repair.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,33 @@ TEST(SpecialFiles, AreRefusedWithoutHangingOrReadingWithoutEnd) {
         EXPECT_EQ(r.status, c.status) << where << "\n" << r.out;
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << where << "\n" << r.out;
     }
+}
+
+// A record at the top of every counter: a run played on it keeps each at its limit instead of
+// wrapping to a negative number.
+TEST(SaveValues, CountersAtTheirLimitsStayThereThroughARun) {
+    gmtest::TempDir data;
+    nrbf::PlayerData r;
+    r.experience = nrbf::MAX_EXPERIENCE;
+    r.brains = r.diamonds = r.totalKills = r.oneRunKillRecord = r.deaths = INT32_MAX;
+    r.sprayKills = r.bigZombieKills = r.boxPickups = r.nearDeathKills = INT32_MAX;
+    const std::vector<std::uint8_t> bytes = nrbf::Encode(r);
+    Write(data.path() / "PlayerSavefile.dat", std::string(bytes.begin(), bytes.end()));
+    Result run = Shell(std::string(GM_BINARY_DIR) +
+                       "/gravemire --headless --scene GameScene --autoplay --seconds 150 "
+                       "--data-dir " +
+                       data.path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_NE(run.out.find("\"result\":\"died\""), std::string::npos) << "the run ended";
+    const std::string saved = Read(data.path() / "PlayerSavefile.dat");
+    const nrbf::DecodeResult d =
+        nrbf::Decode(std::vector<std::uint8_t>(saved.begin(), saved.end()));
+    ASSERT_TRUE(d) << d.error.ToString();
+    const nrbf::PlayerData& after = *d.record;
+    EXPECT_TRUE(nrbf::OutOfPlay(after).empty());
+    for (std::int32_t v : {after.brains, after.diamonds, after.totalKills, after.deaths})
+        EXPECT_EQ(v, INT32_MAX);
+    EXPECT_GT(after.experience, 0);
 }
 
 } // namespace

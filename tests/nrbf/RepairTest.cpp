@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using namespace nrbf;
+
+// Measured when values out of play began to be refused (1,595 before); a rise means a check
+// was lost.
+constexpr int DIFFERENT_BOUND = 298;
 
 std::vector<std::string> Names(const std::vector<Repair>& repairs) {
     std::vector<std::string> names;
@@ -145,6 +151,47 @@ TEST(NrbfRepair, LongerArraysAreKept) {
     const PlayerData before = r;
     EXPECT_TRUE(ApplyRepairs(r).empty());
     EXPECT_EQ(r, before);
+}
+
+// Every single-byte change of a new record (each byte XOR 0x01, 0x80 and 0xFF), read as the
+// store reads it: refused by the decoder, refused for values no play produces, or loaded. A
+// change that loads as a different record cannot be told from play without a checksum, which
+// the format has no room for; the bound keeps it from growing back.
+TEST(NrbfDamage, MostSingleByteChangesOfANewRecordAreRefused) {
+    const std::vector<std::uint8_t> original = nrbftest::Fixture("new_record.dat");
+    PlayerData base = *Decode(original).record;
+    ApplyRepairs(base);
+    int tried = 0, decoderRefused = 0, outOfPlay = 0, same = 0, different = 0, differentValues = 0;
+    for (std::size_t i = 0; i < original.size(); ++i)
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            std::vector<std::uint8_t> b = original;
+            b[i] ^= mask;
+            ++tried;
+            const DecodeResult d = Decode(b);
+            if (!d) {
+                ++decoderRefused;
+                continue;
+            }
+            PlayerData r = *d.record;
+            ApplyRepairs(r);
+            if (!OutOfPlay(r).empty()) {
+                ++outOfPlay;
+            } else if (r == base) {
+                ++same;
+            } else {
+                ++different;
+                PlayerData valuesOnly = r;
+                valuesOnly.libraryName = base.libraryName;
+                differentValues += valuesOnly != base;
+            }
+        }
+    std::printf("single-byte changes: %d tried, %d refused by the decoder, %d for values out of "
+                "play, %d load as the same record, %d as a different one (%d in its values, the "
+                "rest in the library name only)\n",
+                tried, decoderRefused, outOfPlay, same, different, differentValues);
+    EXPECT_EQ(tried, 3747);
+    EXPECT_GT(outOfPlay, 0);
+    EXPECT_LE(different, DIFFERENT_BOUND);
 }
 
 } // namespace

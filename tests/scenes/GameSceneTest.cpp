@@ -108,6 +108,13 @@ TEST(GameScene, CommandLineChoosesTheRunAndTheBot) {
     }
 }
 
+TEST(GameScene, TheRunControllerHasTheGameOverMusic) {
+    GameSceneRig rig({});
+    rig.h.Frames(2);
+    ASSERT_NE(rig.gc()->GameOverMusic, nullptr);
+    EXPECT_EQ(rig.gc()->GameOverMusic->name(), "GameOverMusic");
+}
+
 TEST(GameScene, BackKeyPausesAndResumesTheRun) {
     GameSceneRig rig(Bot());
     rig.h.Seconds(6);
