@@ -237,6 +237,31 @@ DataFile DataFile::Load(const std::filesystem::path& path) {
 }
 
 json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate) {
+    // No file of ours nests deeper than a few levels; a deeper one is refused before parsing,
+    // which keeps the key paths below small.
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_JSON_DEPTH) {
+                if (duplicate)
+                    *duplicate =
+                        "(nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels)";
+                return json();
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
     // The parser keeps the last of two equal keys; a file meant one of them, so neither is
     // trusted. Each open object keeps its keys; arrays hold a null frame.
     struct Frame {
@@ -289,7 +314,8 @@ DataFile DataFile::Parse(std::string_view text, std::string displayName) {
         throw DataError(*f.name_ + ": not valid JSON (" + e.what() + ")");
     }
     if (!duplicate.empty())
-        throw DataError(*f.name_ + ": " + duplicate + ": key given twice");
+        throw DataError(*f.name_ + ": " + duplicate +
+                        (duplicate[0] == '(' ? "" : ": key given twice"));
     return f;
 }
 

@@ -65,7 +65,9 @@ private:
 };
 
 // Parses JSON text; *duplicate is set to the path of the first key given twice in one object
-// ("a.b"), else left empty. Throws nlohmann::json::parse_error on bad syntax.
+// ("a.b"), or to "(nested deeper than ...)" for a text nested past MAX_JSON_DEPTH, else left
+// empty. Throws nlohmann::json::parse_error on bad syntax.
+inline constexpr int MAX_JSON_DEPTH = 64;
 nlohmann::json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate);
 
 class DataFile {

@@ -177,11 +177,12 @@ fs::path MoveAside(const fs::path& path, std::string_view label) {
         }
         if (errno == EEXIST)
             continue;
-        // A file system without hard links: rename, but only onto a free name.
-        std::error_code ec;
+        // A folder, or a file system without hard links: rename, but only onto a free name.
         if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP) {
-            if (fs::exists(fs::symlink_status(target, ec)) || ec)
+            struct stat st {};
+            if (::lstat(target.c_str(), &st) == 0)
                 continue;
+            std::error_code ec;
             fs::rename(path, target, ec);
             return ec ? fs::path() : target;
         }

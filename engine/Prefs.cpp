@@ -31,7 +31,8 @@ PreferenceStore::ParseText(const std::string& text, const std::string& file, std
         std::string duplicate;
         json j = ParseJsonRefusingDuplicates(text, &duplicate);
         if (!duplicate.empty())
-            throw std::runtime_error("key \"" + duplicate + "\" given twice");
+            throw std::runtime_error(duplicate[0] == '(' ? duplicate
+                                                         : "key \"" + duplicate + "\" given twice");
         if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer() ||
             j["version"].get<int>() != 1 || !j.contains("values") || !j["values"].is_object() ||
             j.size() != 2)

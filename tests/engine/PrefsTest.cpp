@@ -167,6 +167,8 @@ TEST(PreferenceFiles, DamageRestoresFromTheBackupAndOddValuesDropOnlyTheirKey) {
         {"string too long",
          with(R"("LastScene":{"type":"string","value":")" + std::string(5000, 'x') + "\"}"), good,
          7, -1, "LastScene", false, false},
+        {"nested past the limit", std::string(200000, '[') + std::string(200000, ']'), good, 7, 1,
+         "", true, true},
         {"damaged, no backup", "[]", std::nullopt, -1, -1, "", true, false},
         {"both damaged", "[]", "{", -1, -1, "", true, false},
     };
@@ -311,6 +313,12 @@ TEST(Files, MoveAsideNeverReplacesAKeptFile) {
     } else {
         EXPECT_TRUE(fs::exists(f)) << "not moved, so still in place";
     }
+    // A folder where the file should be (no hard link can be made to it) is moved too.
+    fs::create_directory(dir.path() / "prefs.json");
+    const fs::path folder = Files::MoveAside(dir.path() / "prefs.json", "damaged");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.json"));
 }
 
 TEST(Files, TemporariesOfKilledWritersAreRemovedAtStart) {
