@@ -290,6 +290,14 @@ int main(int argc, char** argv) {
     }
 
     e.SetScreenSize({o.width, o.height});
+    // A screenshot the game takes itself (the share popup) draws offscreen at the run's size.
+    std::unique_ptr<platform::SdlRenderBackend> captureBackend;
+    if (auto* render = e.GetModule<engine::RenderModule>())
+        render->captureBackendFactory = [&captureBackend, &o]() -> engine::RenderBackend* {
+            if (!captureBackend)
+                captureBackend = platform::SdlRenderBackend::Offscreen(o.width, o.height);
+            return captureBackend.get();
+        };
     platform::HeadlessPlatform hp(e);
     hp.SetScript(std::move(script));
     double seconds = o.seconds > 0 ? o.seconds : kDefaultHeadlessSeconds;

@@ -12,6 +12,7 @@
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
 #include "game/services/GamesServices.h"
+#include "game/services/ScreenShootManager.h"
 
 namespace scenes {
 
@@ -43,6 +44,11 @@ PersistentServices EnsurePersistentServices(Engine& e) {
             out.session = services->AddComponent<game::SessionData>();
             out.sessionCreated = true;
         }
+    }
+    if (!game::ScreenShootManager::Instance() && !Live<game::ScreenShootManager>(e)) {
+        GameObject* shots = e.CreateObject("ScreenShootManager");
+        shots->DontDestroyOnLoad();
+        shots->AddComponent<game::ScreenShootManager>();
     }
     if (!game::CustomSceneController::Instance() && !Live<game::CustomSceneController>(e)) {
         GameObject* names = e.CreateObject("SceneNameManager");

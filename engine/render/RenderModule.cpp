@@ -173,6 +173,8 @@ bool RenderModule::Capture(RenderBackend& backend, std::vector<uint8_t>& rgba, i
 }
 
 bool RenderModule::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!backend_ && !captureBackend_ && captureBackendFactory)
+        captureBackend_ = captureBackendFactory();
     RenderBackend* b = backend_ ? backend_ : captureBackend_;
     return b && Capture(*b, rgba, width, height);
 }

@@ -45,6 +45,9 @@ public:
     // offscreen one); false when there is neither. What a game-side screenshot calls.
     bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height);
     void SetCaptureBackend(RenderBackend* backend) { captureBackend_ = backend; }
+    // Makes the capture backend on the first capture that needs one (headless runs pay for an
+    // offscreen surface only when the game takes a screenshot).
+    Delegate<RenderBackend*()> captureBackendFactory;
 
     // After BuildFrame: the sorted lists as appended (world units, canvas pixels), and the
     // merged frame in target pixels as the backend receives it.

@@ -38,6 +38,17 @@ public:
     void Begin(DrawList* out, int order, Vector2 postScale = {1, 1}, Vector2 postOffset = {});
     void End();
     DrawList* output() const { return out_; }
+    // Opens a command of that texture for geometry appended straight to output() (a skeleton
+    // in a popup), in screen pixels mapped through PostTransform(); no clipping applies.
+    void OpenCommand(int texture) { EnsureCommand(texture); }
+    Affine2 PostTransform() const {
+        Affine2 m;
+        m.a = postScale_.x;
+        m.d = postScale_.y;
+        m.tx = postOffset_.x;
+        m.ty = postOffset_.y;
+        return m;
+    }
 
     // The texture of what follows (-1: untextured).
     void SetTexture(int texture) { texture_ = texture; }

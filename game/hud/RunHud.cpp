@@ -1,5 +1,8 @@
 #include "game/hud/RunHud.h"
 
+#include "game/hud/SharePanelLayout.h"
+#include "game/popups/SharePanel.h"
+
 #include "engine/render/Animator.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/Sprite.h"
@@ -624,6 +627,7 @@ RunHud BuildRunHud(Engine& e, const RunHudOptions& options) {
     c->GameOverPanel = BuildGameOverPanel(e, root->transform());
     c->CollectCoinsPanel = BuildCollectCoins(e, root->transform());
     c->CollectCoinsPanel->gameObject()->AddComponent<ResultBehindPopup>()->panel = c->GameOverPanel;
+    c->SharePanel = BuildSharePanel(e, root->transform());
     hud.soundSettings = BuildSoundSettings(e, root->transform());
     c->PausePanel = BuildPausePanel(e, root->transform(), c, hud.soundSettings);
     // The sound popup opens from the pause panel, so it is drawn over it.

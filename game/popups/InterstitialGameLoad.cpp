@@ -1,5 +1,7 @@
 #include "game/popups/InterstitialGameLoad.h"
 
+#include "game/services/Brisell.h"
+
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/run/GameController.h"
@@ -44,9 +46,11 @@ void InterstitialGameLoad::PermissionResult(std::string_view val) {
     if (val == "true" || val == "True") {
         if (onPermissionGranted)
             onPermissionGranted();
+        Brisell::PermissionResult(true);
     } else if (val == "false" || val == "False") {
         if (onPermissionRejected)
             onPermissionRejected();
+        Brisell::PermissionResult(false);
     } else {
         engine::Log::Warning("PermissionResult: \"%.*s\" is neither true nor false",
                              static_cast<int>(val.size()), val.data());

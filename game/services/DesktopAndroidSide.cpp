@@ -1,10 +1,20 @@
 #include "game/services/DesktopAndroidSide.h"
 
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/OpenFolder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/services/AdsSettings.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/GamesServiceOverlay.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace game {
 
@@ -16,6 +26,34 @@ DesktopAndroidSide::DesktopAndroidSide(engine::Engine& e) : engine_(e), store_(e
             GamesServiceSettings::Load(e.AssetPath("data/games_service.json")));
     } catch (const std::exception& ex) {
         engine::Log::Error("Games service screens unavailable: %s", ex.what());
+    }
+    ReadSettings();
+}
+
+void DesktopAndroidSide::ReadSettings() {
+    const std::filesystem::path file = engine_.dataDir() / "desktop_side.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return;
+    std::string text, error;
+    if (!engine::Files::ReadAll(file, text, &error)) {
+        engine::Log::Error("%s: %s; the desktop stand-in keeps its defaults", file.string().c_str(),
+                           error.c_str());
+        return;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        engine::Log::Error("%s: not a JSON object; the desktop stand-in keeps its defaults",
+                           file.string().c_str());
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key == "writePermission" && value.is_boolean())
+            writePermission_ = value.get<bool>();
+        else
+            engine::Log::Error("%s: \"%s\" is not a setting of the desktop stand-in (expected "
+                               "\"writePermission\": true or false)",
+                               file.string().c_str(), key.c_str());
     }
 }
 
@@ -110,17 +148,59 @@ void DesktopAndroidSide::authenticateLocalUser(std::function<void(bool)> done) {
 
 void DesktopAndroidSide::RequestWritePermission() {
     AndroidBridge::SendMessage(std::string(AndroidMessages::PermissionTarget),
-                               std::string(AndroidMessages::PermissionResult), "true");
+                               std::string(AndroidMessages::PermissionResult),
+                               writePermission_ ? "true" : "false");
 }
 
 std::string DesktopAndroidSide::GetFolderToWrite() {
-    return engine_.dataDir().string();
+    const std::filesystem::path folder = engine_.dataDir() / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        engine::Log::Error("Screenshots folder %s: %s", folder.string().c_str(),
+                           ec.message().c_str());
+        return {};
+    }
+    return folder.string();
 }
+
+namespace {
+
+// A short note at the bottom of the screen that goes away by itself.
+class Toast : public engine::Component {
+public:
+    void Start() override {
+        Invoke("Gone", 3.5f, [this] { engine().Destroy(gameObject()); });
+    }
+};
+
+void ShowToast(engine::Engine& e, const std::string& line) {
+    using namespace engine::ui;
+    if (engine::GameObject* old = e.Find("ShareToast"))
+        e.Destroy(old);
+    Canvas* canvas = CreateCanvas(e, "ShareToast", 1000);
+    canvas->fit = CanvasFit::Screen;
+    Image* pill = CreateImage(e, canvas->transform(), "Pill", Anchor::Bottom, {0, -40}, {900, 64},
+                              Theme::Ink.WithAlpha(0.88f));
+    pill->cornerRadius = 32;
+    pill->raycastTarget = false;
+    Text* t = CreateText(e, pill->transform(), "Text", Anchor::Stretch, {0, 0}, {-40, 0}, line, 26,
+                         Fonts::Hud, Theme::TextLight, 0);
+    t->minFontSize = 14;
+    t->raycastTarget = false;
+    canvas->gameObject()->AddComponent<Toast>();
+}
+
+} // namespace
 
 void DesktopAndroidSide::SimpleShareDataImageNative(std::string_view path, std::string_view,
                                                     std::string_view) {
     lastShared_ = std::string(path);
     engine::Log::Info("Share: %s", lastShared_.c_str());
+    if (lastShared_.empty())
+        return;
+    ShowToast(engine_, "Saved " + lastShared_);
+    engine::OpenFolder(engine_, std::filesystem::path(lastShared_).parent_path());
 }
 
 } // namespace game

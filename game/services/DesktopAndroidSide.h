@@ -1,10 +1,12 @@
 #pragma once
 // The Android side on the desktop: real and local. The games service keeps achievements and
 // the leaderboard in the data folder and opens its screens as overlays; sign-in succeeds at
-// once; storage permission is always held; screenshots go to the data folder and "share"
-// reports the file's path. Remote values are the defaults the game sent. The Android side's
-// ad network shows the desktop's advert overlays, with the outcomes of DesktopAdSettings
-// (read from the data folder's "ads_desktop.json" at start). Main thread.
+// once; storage permission is held or refused as the data folder's "desktop_side.json" says
+// ({"writePermission": true}, the default); screenshots go to "screenshots/" in the data folder
+// and "share" shows the file's path in a toast and opens that folder. Remote values are the
+// defaults the game sent. The Android side's ad network shows the desktop's advert overlays,
+// with the outcomes of DesktopAdSettings (read from the data folder's "ads_desktop.json" at
+// start). Main thread.
 #include "game/services/AndroidSide.h"
 #include "game/services/GamesServiceSettings.h"
 #include "game/services/LocalGamesService.h"
@@ -22,6 +24,9 @@ public:
     LocalGamesService& store() { return store_; }
     // The path "share" last reported.
     const std::string& lastShared() const { return lastShared_; }
+    // What the settings file said (tests may change it).
+    bool writePermission() const { return writePermission_; }
+    void SetWritePermission(bool granted) { writePermission_ = granted; }
 
     void activateSDKs() override;
     void loadInsterstitial(std::string_view adUnitId) override;
@@ -37,18 +42,20 @@ public:
     void unlockAchievement(std::string_view achievementId) override;
     bool localUserAuthenticated() override { return signedIn_; }
     void authenticateLocalUser(std::function<void(bool)> done) override;
-    bool HasWriteExternalPermission() override { return true; }
+    bool HasWriteExternalPermission() override { return writePermission_; }
     void RequestWritePermission() override;
     std::string GetFolderToWrite() override;
     void SimpleShareDataImageNative(std::string_view path, std::string_view title,
                                     std::string_view text) override;
 
 private:
+    void ReadSettings();
     engine::Engine& engine_;
     LocalGamesService store_;
     std::unique_ptr<GamesServiceSettings> settings_; // null when the file is bad
     RemoteDefaults remote_;
     bool signedIn_ = false;
+    bool writePermission_ = true;
     std::string lastShared_;
 };
 
