@@ -13,6 +13,7 @@
 // whole time is played on a street that fills up, not on the game-over panel.
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
+#include "game/attacks/SuperAttacksController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
 #include "game/zombies/EnemyAI.h"
@@ -172,6 +173,50 @@ void game_scene(benchmark::State& state) {
     state.counters["most_zombies"] = mostZombies;
 }
 BENCHMARK(game_scene)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// game_scene_special/N: the same scene played as character N (1 zombie .. 6 Frankenstein) with
+// its special attack started 5 s in (and again whenever the advert renewal is offered); heap
+// allocations per frame are counted while the attack runs, after its first 2 s.
+void game_scene_special(benchmark::State& state) {
+    constexpr int kStart = 5 * 60, kWarm = 7 * 60, kEnd = 34 * 60;
+    double allocsPerFrame = 0;
+    int measured = 0, running = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneRun run(true, "special");
+        scenes::Launch().character = static_cast<int>(state.range(0));
+        run.Load();
+        platform::HeadlessPlatform hp(*run.engine);
+        uint64_t allocs = 0;
+        state.ResumeTiming();
+        for (int f = 0; f < kEnd; ++f) {
+            game::SuperAttacksController* sac = game::SuperAttacksController::Get();
+            if (f == kStart && sac && sac->runningAttack < 0)
+                sac->SpecialAttackButtonPressed();
+            const uint64_t a0 = gmtest::ThreadAllocationCount();
+            hp.Frame();
+            const uint64_t a1 = gmtest::ThreadAllocationCount();
+            if (f >= kWarm && sac && sac->runningAttack >= 0) {
+                allocs += a1 - a0;
+                ++measured;
+            }
+            run.KeepPlayerAlive();
+        }
+        if (game::SuperAttacksController* sac = game::SuperAttacksController::Get())
+            running = sac->specialAttacksUsed;
+        state.PauseTiming();
+        allocsPerFrame = measured ? static_cast<double>(allocs) / measured : -1;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = allocsPerFrame;
+    state.counters["frames_measured"] = measured;
+    state.counters["specials_used"] = running;
+}
+BENCHMARK(game_scene_special)
+    ->DenseRange(1, 6)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void game_scene_render(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widgets.h"
+#include "game/attacks/SuperAttacksController.h"
 #include "game/battlefield/BackgroundManager.h"
 #include "game/battlefield/Battlefield.h"
 #include "game/battlefield/BloodRenderer.h"
@@ -221,6 +222,9 @@ void RunReport::LateUpdate() {
             const auto kind = static_cast<size_t>(ai->EnemyType);
             if (kind < killsByKind.size())
                 ++killsByKind[kind];
+            const auto source = static_cast<size_t>(ai->LastDamageCausedBy);
+            if (source < killsBySource.size())
+                ++killsBySource[source];
         }
         deadSeen_[i] = dead ? 1 : 0;
     }
@@ -252,6 +256,38 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
         byKind[kKinds[i]] = killsByKind[i];
     byKind["total"] = kills();
     s["kills"] = byKind;
+    static constexpr const char* kSources[] = {"Shotgun",
+                                               "Pistol",
+                                               "DoublePistol",
+                                               "Uzi",
+                                               "Water",
+                                               "Desintegrator",
+                                               "Spray",
+                                               "Rifle",
+                                               "Sniper",
+                                               "RocketLauncher",
+                                               "Grenade",
+                                               "SpecialWeapon",
+                                               "WerewolveTransformed",
+                                               "SkeletonTransformed",
+                                               "VampireTransformed",
+                                               "SandStorm",
+                                               "UltraZombieChain",
+                                               "ZombieAttack",
+                                               "ZombiffMob",
+                                               "AcidRain",
+                                               "SpaceShip",
+                                               "GameGod"};
+    static_assert(std::size(kSources) == std::tuple_size_v<decltype(killsBySource)>);
+    nlohmann::json bySource = nlohmann::json::object();
+    for (size_t i = 0; i < killsBySource.size(); ++i)
+        if (killsBySource[i] > 0)
+            bySource[kSources[i]] = killsBySource[i];
+    s["kills_by_source"] = bySource;
+    if (const game::SuperAttacksController* sac = game::SuperAttacksController::Get()) {
+        s["special_attacks"] = sac->specialAttacksUsed;
+        s["air_strikes"] = sac->airstrikesLaunched;
+    }
     s["experience"] = controller ? controller->Experience() : 0;
     s["experience_gained"] = controller ? controller->Experiencegained() : 0;
     s["level"] = controller ? controller->ActualLevel() : 1;
@@ -281,6 +317,8 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
 
 void RunReport::HashState(Hasher& h) const {
     for (int k : killsByKind)
+        h.I32(k);
+    for (int k : killsBySource)
         h.I32(k);
     h.Bool(ended);
     h.Bool(won);
@@ -419,6 +457,8 @@ void BuildGameScene(Engine& e) {
             hud.controller->PickupButton = pick;
     }
     spawner->HugeWaveText = hud.announcement;
+
+    BuildSuperAttacks(e, *gc, hud, layout.floorY);
 
     auto* report = gco->AddComponent<RunReport>();
     report->controller = gc;

@@ -46,6 +46,8 @@ public:
 
     // Kills by EnemyTypes value (Basic, Fast, Big, Ultra, Special).
     std::array<int, 5> killsByKind{};
+    // Kills by the damage source of the killing hit (WeaponTypes).
+    std::array<int, 22> killsBySource{};
     // Diamonds in the record when the run started.
     int diamondsAtStart = 0;
     bool ended = false;

@@ -17,5 +17,10 @@ namespace scenes {
 // The character controller (assets/data/characters.json) and the skin manager, handed to the
 // run controller; a --character pick from the command line is selected once per process.
 void BuildCharacters(engine::Engine& e, game::GameController& gc);
+// The air strike and special attacks (assets/data/attacks.json) with their agents, sounds and
+// HUD buttons (the special attack's, the buy-by-advert one, the air strike's level icons, the
+// flash and the werewolf's darkening).
+void BuildSuperAttacks(engine::Engine& e, game::GameController& gc, const game::hud::RunHud& hud,
+                       float floorY);
 
 } // namespace scenes

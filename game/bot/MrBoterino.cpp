@@ -1,5 +1,7 @@
 #include "game/bot/MrBoterino.h"
 
+#include "game/attacks/SuperAttacksController.h"
+
 #include "engine/Engine.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/popups/ContinuePopup.h"
@@ -247,6 +249,7 @@ void MrBoterino::Update() {
     const float x = player->transform()->position().x;
     transform()->SetPosition({x, transform()->position().y, 0});
     target = Nearest(x);
+    UseAttacks(x);
     // Errands are chosen a few times a second; one under way is kept while its case is out.
     if (errand && !errand->activeInHierarchy())
         errand = nullptr;
@@ -273,6 +276,13 @@ void MrBoterino::Update() {
     Weapon* w = player->GetEquippedWeapon();
     const float range = w && w->WeaponStats() ? w->WeaponStats()->range : kFallbackRange;
 
+    if (player->transformed) {
+        // The monster forms fight by touch: into the zombie, facing it.
+        SetFire(false);
+        SetMove(dist > 0.25f || player->lookingLeft != targetLeft ? toward : Move::None);
+        return;
+    }
+
     if (dist > range * rangeShare) {
         SetFire(false);
         SetMove(toward);
@@ -298,6 +308,25 @@ void MrBoterino::Update() {
     }
     SetMove(Move::None);
     SetFire(true);
+}
+
+void MrBoterino::UseAttacks(float x) {
+    SuperAttacksController* sac = SuperAttacksController::Get();
+    if (!sac)
+        return;
+    auto shown = [](engine::GameObject* go) { return go && go->activeInHierarchy(); };
+    if (sac->airstrikeButtonEnabled && shown(sac->AirstrikeButton)) {
+        sac->AirStrike(this, ButtonEventArgs(true));
+        ++airStrikesCalled;
+    }
+    // The special attack is kept for a zombie within reach.
+    const bool zombieNear = target && std::fabs(target->transform()->position().x - x) < 4.0f;
+    if (zombieNear && shown(sac->SpecialAttackButton)) {
+        sac->SpecialAttackButtonPressed();
+        ++specialsUsed;
+    } else if (zombieNear && shown(sac->BtnBuySpecialAttack) && sac->runningAttack < 0) {
+        sac->btnBuySpecialAttack_clicked();
+    }
 }
 
 } // namespace game

@@ -53,6 +53,9 @@ public:
     int pickups = 0;
     // Continue offers it took (at most one per run, and only with a rewarded video to watch).
     int continuesAccepted = 0;
+    // Air strikes called and special attacks started when the HUD offered them.
+    int airStrikesCalled = 0;
+    int specialsUsed = 0;
 
     void Start() override;
     // Gathers the zombies, picks the target and presses the controls for this frame.
@@ -65,6 +68,8 @@ private:
     void SetMove(Move m);
     void SetFire(bool down);
     void ReleaseAll();
+    // Calls an offered air strike and starts the special attack (or buys one) near a zombie.
+    void UseAttacks(float x);
     EnemyAI* Nearest(float x) const;
     engine::GameObject* PickErrand(float x);
     // No living zombie on the way from `from` to `to` (with aroundStart: none near `from` and

@@ -480,6 +480,10 @@ void PlayerBehaviour::Transform() {
 }
 
 void PlayerBehaviour::SetAllToSexyState() {
+    // The monster form owns the slots until its attack ends (the skeleton's scythe would go back
+    // to the weapon on every pick-up press).
+    if (transformed)
+        return;
     if (skeletonAnimation && skeletonAnimation->valid())
         skeletonAnimation->skeleton().SetSlotsToSetupPose();
     if (eyeBlink)

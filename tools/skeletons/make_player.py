@@ -338,6 +338,10 @@ def eye_shapes(cx, cy, s, kind):
                       (cx, cy - 0.085 * s), (cx - 0.06 * s, cy - 0.055 * s)], EYE_W, width=0.022),
                 ell(cx + 0.025 * s, cy - 0.035 * s, 0.032 * s, 0.03 * s, PUPIL, outline=False, segments=14),
                 line([(cx - 0.08 * s, cy + 0.005), (cx + 0.08 * s, cy + 0.005)], INK, 0.026)]
+    if kind == "angry":
+        return eye_shapes(cx, cy, s, "open") + [
+            poly([(cx - 0.09 * s, cy + 0.11 * s), (cx + 0.09 * s, cy + 0.03 * s), (cx + 0.09 * s, cy + 0.11 * s)],
+                 SKIN_D, width=0.02)]
     if kind == "closed":
         return [line([(cx - 0.07 * s, cy - 0.01), (cx, cy - 0.04 * s), (cx + 0.07 * s, cy - 0.01)], INK, 0.026)]
     if kind == "dead":
@@ -349,7 +353,8 @@ def eye_shapes(cx, cy, s, kind):
 def face_parts():
     A = []
     for slot, cx, cy, s in (("ojo atras", 0.08, 1.84, 0.82), ("ojo", 0.25, 1.83, 1.0)):
-        for name, kind in (("ojo", "open"), ("ojo medio", "half"), ("ojo cerrado", "closed"), ("ojo muerto", "dead")):
+        for name, kind in (("ojo", "open"), ("ojo medio", "half"), ("ojo cerrado", "closed"), ("ojo muerto", "dead"),
+                           ("ojo enojado", "angry")):
             A.append(att(slot, name, eye_shapes(cx, cy, s, kind)))
     A.append(att("ceja", "ceja", [line([(0.02, 1.98), (0.1, 2.0)], INK, 0.03),
                                   line([(0.19, 1.99), (0.28, 1.99), (0.33, 1.96)], INK, 0.03)]))
@@ -764,6 +769,13 @@ def animations():
         {"bone": "brazoDerecho", "rotate": rot((0, 0), (0.04, 45, OUTQ), (0.12, -25), (0.26, 0, EASE))},
         {"bone": "antebrazoDerecho", "rotate": rot((0, 0), (0.04, 40, OUTQ), (0.12, -10), (0.26, 0, EASE))}],
         "events": [{"t": 0.04, "name": "grenadeThrow"}]})
+    # A lunging claw swipe (the melee forms and the minions).
+    A.append({"name": "ataque", "duration": 0.4, "bones": [
+        {"bone": "torso", "rotate": rot((0, 0), (0.12, 10, OUTQ), (0.22, -14), (0.4, 0, EASE))},
+        {"bone": "brazoDerecho", "rotate": rot((0, 0), (0.12, 95, OUTQ), (0.24, -50), (0.4, 0, EASE))},
+        {"bone": "antebrazoDerecho", "rotate": rot((0, 0), (0.12, 30), (0.24, -15), (0.4, 0))},
+        {"bone": "brazoIzquierdo", "rotate": rot((0, 0), (0.16, 70), (0.3, -30), (0.4, 0, EASE))},
+        {"bone": "cadera", "translate": tr((0, 0, 0), (0.2, 0.08, -0.03), (0.4, 0, 0))}]})
     A.append({"name": "ataque guadaña", "duration": 0.5, "bones": [
         {"bone": "brazoDerecho", "rotate": rot((0, 0), (0.15, 110, OUTQ), (0.3, -60), (0.5, 0, EASE))},
         {"bone": "antebrazoDerecho", "rotate": rot((0, 0), (0.15, 20), (0.3, -10), (0.5, 0))}]})
