@@ -249,7 +249,7 @@ void MrBoterino::Update() {
     const float x = player->transform()->position().x;
     transform()->SetPosition({x, transform()->position().y, 0});
     target = Nearest(x);
-    UseAttacks(x);
+    UseAttacks();
     // Errands are chosen a few times a second; one under way is kept while its case is out.
     if (errand && !errand->activeInHierarchy())
         errand = nullptr;
@@ -310,7 +310,7 @@ void MrBoterino::Update() {
     SetFire(true);
 }
 
-void MrBoterino::UseAttacks(float x) {
+void MrBoterino::UseAttacks() {
     SuperAttacksController* sac = SuperAttacksController::Get();
     if (!sac)
         return;
@@ -319,8 +319,9 @@ void MrBoterino::UseAttacks(float x) {
         sac->AirStrike(this, ButtonEventArgs(true));
         ++airStrikesCalled;
     }
-    // The special attack is kept for a zombie within reach.
-    const bool zombieNear = target && std::fabs(target->transform()->position().x - x) < 4.0f;
+    // The special attack is kept for a zombie on the street, which may be far: most forms
+    // chase, and the rest follow the player.
+    const bool zombieNear = target != nullptr;
     if (zombieNear && shown(sac->SpecialAttackButton)) {
         sac->SpecialAttackButtonPressed();
         ++specialsUsed;

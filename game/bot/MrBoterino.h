@@ -68,8 +68,8 @@ private:
     void SetMove(Move m);
     void SetFire(bool down);
     void ReleaseAll();
-    // Calls an offered air strike and starts the special attack (or buys one) near a zombie.
-    void UseAttacks(float x);
+    // Calls an offered air strike and starts the special attack (or buys one) with a zombie out.
+    void UseAttacks();
     EnemyAI* Nearest(float x) const;
     engine::GameObject* PickErrand(float x);
     // No living zombie on the way from `from` to `to` (with aroundStart: none near `from` and
