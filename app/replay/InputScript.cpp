@@ -146,8 +146,8 @@ bool LoadInputScript(const std::filesystem::path& path, std::vector<platform::Sc
         return false;
     }
     std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > (1u << 20)) {
-        *error = "--input: " + path.string() + " is over 1 MB";
+    if (std::filesystem::file_size(path, ec) > (16u << 20)) {
+        *error = "--input: " + path.string() + " is over 16 MB";
         return false;
     }
     std::stringstream all;

@@ -182,6 +182,8 @@ int ReplaySession::AfterFrame(const engine::Engine& e) {
                  "gravemire: %s: diverged at frame %lld (checkpoint %zu, %.2f s of play): %s%s\n",
                  replayPath_.c_str(), static_cast<long long>(c->frame), checked_ + 1,
                  e.time().unscaledTime, diff.c_str(), why.c_str());
+    std::fprintf(stderr, "gravemire: if the game changed on purpose, record the run again (the "
+                         "test corpus: scripts/record-replays)\n");
     return DivergedExit;
 }
 
