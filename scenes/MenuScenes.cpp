@@ -22,6 +22,7 @@
 #include "game/save/SessionData.h"
 #include "game/services/AdMainMenu.h"
 #include "game/services/SocialButtonController.h"
+#include "scenes/Launch.h"
 #include "scenes/MenuLook.h"
 #include "scenes/Services.h"
 
@@ -211,10 +212,13 @@ void BuildMainMenu(Engine& e) {
         game::BackgroundSettings::Load(e.AssetPath("data/backgrounds.json"));
     const PersistentServices services = EnsurePersistentServices(e);
     EnsureCharacters(e);
+    // Started here from the command line: its --mode is this launch's game type.
+    if (services.sessionCreated && Launch().mode == "story")
+        services.session->gameType = game::GameTypes::Story;
     const bool storyMode = services.session && services.session->gameType == game::GameTypes::Story;
 
     // The featured character stands left of the map in story mode, in the middle otherwise.
-    const float characterX = storyMode ? -2.6f : 0.0f;
+    const float characterX = storyMode ? -3.7f : 0.0f;
     const MenuStage stage = BuildMenuStage(e, game::BackgroundTypes::Normal, true, characterX);
     const float charCanvasX = characterX * 72.0f;
 
@@ -306,7 +310,7 @@ void BuildMainMenu(Engine& e) {
     ctl->txtCharacterName = MenuLabel(e, hero->transform(), "Name", Anchor::Top, {0, 150},
                                       {420, 60}, "", 50, Fonts::Title, Palette::Yellow, 5);
     RectTransform* arrows =
-        CreateRect(e, hero->transform(), "Arrows", Anchor::Center, {0, 80}, {420, 100});
+        CreateRect(e, hero->transform(), "Arrows", Anchor::Center, {0, 80}, {340, 100});
     Button* prev = IconButton(e, arrows->transform(), "btnPrevCharacter", Anchor::Left, {0, 0},
                               {84, 84}, Palette::Teal, Icon::ArrowLeft);
     prev->onClick.Add<&game::MainMenuUIController::PreviousCharacter>(ctl);
