@@ -10,6 +10,7 @@
 #include "game/menus/Rectangles.h"
 #include "game/menus/ScrollShopFiller.h"
 #include "game/player/ArmsTemplates.h"
+#include "game/services/AdsInShop.h"
 #include "game/weapons/WeaponController.h"
 #include "scenes/MenuLook.h"
 #include "scenes/Services.h"
@@ -224,6 +225,8 @@ void BuildShop(Engine& e) {
     MenuCanvas ui = BuildMenuCanvas(e, "Shop");
     Transform* safe = ui.safe;
     auto* shop = ui.canvas->gameObject()->AddComponent<game::MenuLoader>();
+    // The weapon cards' free upgrade for a rewarded video.
+    ui.canvas->gameObject()->AddComponent<game::AdsInShop>();
     shop->GoWeaponController = weapons->gameObject();
 
     Button* back = BackButton(e, safe);

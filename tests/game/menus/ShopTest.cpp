@@ -11,6 +11,7 @@
 #include "game/menus/Rectangles.h"
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
+#include "game/services/AdsSettings.h"
 #include "game/shared/IAdsInShop.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponController.h"
@@ -85,6 +86,7 @@ TEST(Shop, UpgradesCostBrainsAndAreOnDiskAtOnce) {
     EXPECT_EQ(disk.brains, 0);
     EXPECT_EQ(disk.levelWeapons[static_cast<size_t>(game::WeaponTypes::Pistol)], 1);
     // Short by one: nothing bought, and without advertising no offer is made.
+    game::IAdsInShop::SetInstance(nullptr);
     rig.data().brains = cost - 1;
     pistol->purchaseUpgrade();
     EXPECT_EQ(pistol->theStatsOfThisWeapon->level, 1);
@@ -122,6 +124,8 @@ TEST(Shop, ShortOfBrainsTheRewardedVideoPaysTowardTheUpgrade) {
 
 TEST(Shop, LockedWeaponsUnlockForDiamondsAndTheWaterGunHasNoCard) {
     ShopRig rig(0, 0);
+    // Without advertising, so the unlocked card shows its upgrade rather than the video offer.
+    game::IAdsInShop::SetInstance(nullptr);
     EXPECT_EQ(rig.Card(game::WeaponTypes::Water), nullptr);
     game::BuyUpgradeButton* locked = nullptr;
     for (int t = 0; t < game::WeaponCount && !locked; ++t)
@@ -237,3 +241,22 @@ TEST(Shop, AnUpgradeBoughtInTheShopHitsHarderInTheNextRun) {
 }
 
 } // namespace
+
+// The shop as built: a player 100 brains short watches the desktop's rewarded video, gets 300
+// brains, and the upgrade is bought at once, leaving 200.
+TEST(Shop, TheFreeUpgradeVideoPaysAndBuysInTheRealShop) {
+    ShopRig rig;
+    game::BuyUpgradeButton* pistol = rig.Card(game::WeaponTypes::Pistol);
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_NE(game::IAdsInShop::Instance(), nullptr);
+    const int cost = pistol->theStatsOfThisWeapon->brainCost;
+    rig.data().brains = cost - 100;
+    rig.h.Frames(2);
+    EXPECT_TRUE(pistol->txtWatchVideo->activeSelf());
+    pistol->purchaseUpgrade();
+    EXPECT_EQ(pistol->theStatsOfThisWeapon->level, 0);
+    rig.h.Seconds(game::DesktopAdSettings::Current().rewardedSeconds + 1.5);
+    EXPECT_EQ(pistol->theStatsOfThisWeapon->level, 1);
+    EXPECT_EQ(rig.data().brains, 200);
+    EXPECT_EQ(rig.OnDisk().brains, 200);
+}
