@@ -11,19 +11,9 @@ void ButtonDailyGiftController::Awake() {
     if (!_animatorController)
         _animatorController = GetComponent<engine::Animator>();
     _active = DailyGiftController::IsDailyGiftAvaliable();
-    if (_active) {
-        if (_animatorController)
-            _animatorController->SetTrigger("Active");
-        return;
-    }
-    if (_animatorController)
-        _animatorController->SetTrigger("Inactive");
-    if (!_countDownText)
-        _countDownText = GetComponentInChildren<CountDownText>(true);
-    if (_countDownText) {
-        _countDownText->onCountDownEnd = [this] { OnCoundownEnd(); };
-        _countDownText->StartCountDown(DailyGiftController::TimeLeftForNext());
-    }
+    ShowGiftButtonState(*this, _animatorController, _countDownText, _active,
+                        _active ? 0 : DailyGiftController::TimeLeftForNext(),
+                        [this] { OnCoundownEnd(); });
 }
 
 void ButtonDailyGiftController::OnCoundownEnd() {

@@ -11,19 +11,9 @@ void ButtonRoulettetController::Awake() {
     if (!_animatorController)
         _animatorController = GetComponent<engine::Animator>();
     _active = RoulleteController::IsAvaliable();
-    if (_active) {
-        if (_animatorController)
-            _animatorController->SetTrigger("Active");
-        return;
-    }
-    if (_animatorController)
-        _animatorController->SetTrigger("Inactive");
-    if (!_countDownText)
-        _countDownText = GetComponentInChildren<CountDownText>(true);
-    if (_countDownText) {
-        _countDownText->onCountDownEnd = [this] { OnCoundownEnd(); };
-        _countDownText->StartCountDown(RoulleteController::TimeLeftForNext());
-    }
+    ShowGiftButtonState(*this, _animatorController, _countDownText, _active,
+                        _active ? 0 : RoulleteController::TimeLeftForNext(),
+                        [this] { OnCoundownEnd(); });
 }
 
 void ButtonRoulettetController::OnCoundownEnd() {

@@ -1,6 +1,7 @@
 #include "game/menus/CountDownText.h"
 
 #include "engine/WallClock.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -33,6 +34,21 @@ void CountDownText::FixedUpdate() {
 void CountDownText::Show(int64_t remaining) {
     if (_txtCountDown)
         _txtCountDown->SetText(engine::WallClock::FormatSpan(remaining));
+}
+
+void ShowGiftButtonState(engine::Component& button, engine::Animator* animator,
+                         CountDownText*& countdown, bool available, int64_t timeLeft,
+                         engine::Delegate<void()> onEnd) {
+    if (animator)
+        animator->SetTrigger(available ? "Active" : "Inactive");
+    if (available)
+        return;
+    if (!countdown)
+        countdown = button.GetComponentInChildren<CountDownText>(true);
+    if (countdown) {
+        countdown->onCountDownEnd = std::move(onEnd);
+        countdown->StartCountDown(timeLeft);
+    }
 }
 
 } // namespace game

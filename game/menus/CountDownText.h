@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
-namespace engine::ui {
+namespace engine {
+class Animator;
+namespace ui {
 class Text;
 }
+} // namespace engine
 
 namespace game {
 
@@ -30,5 +33,11 @@ public:
 private:
     void Show(int64_t remaining);
 };
+
+// The menu's gift buttons at creation: "Active" on their animator when available, else
+// "Inactive" with their child countdown started for timeLeft, calling onEnd when it runs out.
+void ShowGiftButtonState(engine::Component& button, engine::Animator* animator,
+                         CountDownText*& countdown, bool available, int64_t timeLeft,
+                         engine::Delegate<void()> onEnd);
 
 } // namespace game

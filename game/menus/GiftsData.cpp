@@ -96,19 +96,6 @@ GiftsData GiftsData::Parse(std::string_view text, std::string displayName) {
     return Read(engine::DataFile::Parse(text, std::move(displayName)));
 }
 
-float GiftsData::SpeedAt(float t) const {
-    if (speedCurve.empty())
-        return t;
-    if (t <= speedCurve.front().x)
-        return speedCurve.front().y;
-    for (size_t i = 1; i < speedCurve.size(); ++i) {
-        const engine::Vector2 a = speedCurve[i - 1], b = speedCurve[i];
-        if (t <= b.x)
-            return a.y + (b.y - a.y) * (t - a.x) / (b.x - a.x);
-    }
-    return speedCurve.back().y;
-}
-
 std::string_view ItemRouletteTypeName(ItemRouletteType t) {
     return RouletteNames[static_cast<size_t>(t)];
 }

@@ -42,8 +42,6 @@ struct GiftsData {
 
     static GiftsData Load(const engine::Engine& e);
     static GiftsData Parse(std::string_view text, std::string displayName);
-    // The curve at t, linear between its keys and held past its ends.
-    float SpeedAt(float t) const;
 };
 
 std::string_view ItemRouletteTypeName(ItemRouletteType t);
