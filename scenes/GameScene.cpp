@@ -36,6 +36,7 @@
 #include "game/sound/ClipLibrary.h"
 #include "game/sound/SoundClips.h"
 #include "game/sound/SoundController.h"
+#include "game/weapons/ArmsData.h"
 #include "game/weapons/WeaponController.h"
 #include "game/zombies/EnemyAI.h"
 #include "game/zombies/EnemyData.h"
@@ -256,33 +257,13 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
         byKind[kKinds[i]] = killsByKind[i];
     byKind["total"] = kills();
     s["kills"] = byKind;
-    static constexpr const char* kSources[] = {"Shotgun",
-                                               "Pistol",
-                                               "DoublePistol",
-                                               "Uzi",
-                                               "Water",
-                                               "Desintegrator",
-                                               "Spray",
-                                               "Rifle",
-                                               "Sniper",
-                                               "RocketLauncher",
-                                               "Grenade",
-                                               "SpecialWeapon",
-                                               "WerewolveTransformed",
-                                               "SkeletonTransformed",
-                                               "VampireTransformed",
-                                               "SandStorm",
-                                               "UltraZombieChain",
-                                               "ZombieAttack",
-                                               "ZombiffMob",
-                                               "AcidRain",
-                                               "SpaceShip",
-                                               "GameGod"};
-    static_assert(std::size(kSources) == std::tuple_size_v<decltype(killsBySource)>);
+    static_assert(std::tuple_size_v<decltype(killsBySource)> ==
+                  static_cast<size_t>(game::WeaponTypes::GameGod) + 1);
     nlohmann::json bySource = nlohmann::json::object();
     for (size_t i = 0; i < killsBySource.size(); ++i)
         if (killsBySource[i] > 0)
-            bySource[kSources[i]] = killsBySource[i];
+            bySource[std::string(game::ArmsData::WeaponTypeName(
+                static_cast<game::WeaponTypes>(i)))] = killsBySource[i];
     s["kills_by_source"] = bySource;
     if (const game::SuperAttacksController* sac = game::SuperAttacksController::Get()) {
         s["special_attacks"] = sac->specialAttacksUsed;
