@@ -42,6 +42,9 @@ const char* UsageText() {
            "  --seconds N         game seconds to run (headless default 60)\n"
            "  --seed N            seed of the run's random source (default 1)\n"
            "  --autoplay          the auto-play bot drives the player\n"
+           "  --bot-shop          the bot first spends the record's brains in the shop, then\n"
+           "                      plays an endless run from the main menu (implies --autoplay;\n"
+           "                      --seconds counts from the run's start)\n"
            "  --mode endless|story, --level N   the run to start in the game scene\n"
            "  --data-dir DIR      where progress and settings are kept\n"
            "  --assets DIR        the assets folder\n"
@@ -77,6 +80,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, Options& o) {
             o.version = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--bot-shop")
+            o.botShop = o.autoplay = true;
         else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty())
                 return fail("--scene needs a scene name");

@@ -11,8 +11,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool autoplay = false;
-    std::string scene;   // empty: the first scene
-    double seconds = -1; // game seconds; <0: until quit (window) or the default (headless)
+    bool botShop = false; // --bot-shop: the bot shops first, then plays the run (autoplay)
+    std::string scene;    // empty: the first scene
+    double seconds = -1;  // game seconds; <0: until quit (window) or the default (headless)
     uint64_t seed = 1;
     std::string dataDir;
     std::string assetsDir;

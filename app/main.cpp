@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60;
+// Game seconds a --bot-shop run has for the shop and the menus before the run.
+constexpr double kBotShopSeconds = 60;
 
 fs::path FindAssets(const std::string& cli, const char* argv0) {
     if (!cli.empty())
@@ -64,6 +66,8 @@ int Fail(int code, const std::string& msg) {
 std::string StartScene(const app::Options& o) {
     if (!o.scene.empty())
         return o.scene;
+    if (o.botShop)
+        return "Shop";
     const bool runAsked = o.autoplay || !o.mode.empty() || o.level >= 0;
     return runAsked ? "GameScene" : scenes::kFirstScene;
 }
@@ -73,6 +77,9 @@ std::string CheckLaunch(const app::Options& o) {
     const std::string scene = StartScene(o);
     if (o.level != -1 && o.mode != "story")
         return "--level needs --mode story";
+    // The bot finds the run through the main menu's play button, which is the endless one.
+    if (o.botShop && (o.mode == "story" || scene != "Shop"))
+        return "--bot-shop plays endless runs from the shop (no --mode story, no --scene)";
     if (o.level > scenes::kStoryLevels)
         return "--level " + std::to_string(o.level) + " is past the last story level (" +
                std::to_string(scenes::kStoryLevels) + ")";
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
                            (assetsError ? " (" + assetsError.message() + ")" : "") +
                            " (use --assets DIR)");
 
-    scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup, o.character};
+    scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup, o.character, o.botShop};
 
     engine::EngineConfig cfg;
     cfg.dataDir = dataDir;
@@ -303,6 +310,12 @@ int main(int argc, char** argv) {
     double seconds = o.seconds > 0 ? o.seconds : kDefaultHeadlessSeconds;
     auto frames =
         static_cast<long long>(std::ceil(seconds / platform::HeadlessPlatform::FrameStep - 1e-6));
+    // --bot-shop: --seconds is the run's own; the shop and the menus before it get their time
+    // on top.
+    const long long runFrames = frames;
+    long long runStart = -1;
+    if (o.botShop)
+        frames += static_cast<long long>(kBotShopSeconds / platform::HeadlessPlatform::FrameStep);
     auto t0 = std::chrono::steady_clock::now();
     if (replay.replaying()) {
         float dt = 0;
@@ -314,6 +327,10 @@ int main(int argc, char** argv) {
         }
     } else {
         for (long long i = 0; i < frames && !e.quitRequested(); ++i) {
+            if (o.botShop && runStart < 0 && e.activeScene() == "GameScene")
+                runStart = i;
+            if (runStart >= 0 && i - runStart >= runFrames)
+                break;
             hp.Deliver();
             replay.BeforeFrame(e, platform::HeadlessPlatform::FrameStep, hp.delivered());
             if (!GuardedFrame(e, [&] { hp.Advance(); })) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/hud/CurrencyBar.h"
+#include "game/menus/BotShopper.h"
 #include "game/menus/BuyCharacter.h"
 #include "game/menus/BuyUpgradeButton.h"
 #include "game/menus/CreateCuberino.h"
@@ -12,6 +13,7 @@
 #include "game/player/ArmsTemplates.h"
 #include "game/services/AdsInShop.h"
 #include "game/weapons/WeaponController.h"
+#include "scenes/Launch.h"
 #include "scenes/MenuLook.h"
 #include "scenes/Services.h"
 
@@ -290,6 +292,10 @@ void BuildShop(Engine& e) {
     GameObject* sounds = e.CreateObject("ShopSounds");
     shop->purchaseSound = game::MenuClip::Attach(sounds, "Purchase");
     shop->music = game::MenuClip::Attach(ui.canvas->gameObject(), "mainTheme", true);
+
+    // --bot-shop: the bot spends the brains here before its run.
+    if (Launch().botShop)
+        game::BotShopper::Ensure(e);
 }
 
 } // namespace scenes

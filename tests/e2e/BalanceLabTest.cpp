@@ -107,8 +107,39 @@ TEST(BalanceLab, JsonRowsCarryTheSameFigures) {
     }
 }
 
+// Two short runs on one record that starts with brains, the bot shopping before each: a row per
+// run, brains spent in the first visit, and levels that only rise.
+TEST(BalanceLab, BotShopChainHasARowPerRunAndLevelsThatRise) {
+    const Output o =
+        Lab("--mode endless --chain 2 --bot-shop --brains 100 --seconds 20 --json 2>/dev/null");
+    ASSERT_EQ(o.status, 0) << o.out;
+    const nlohmann::json j = nlohmann::json::parse(o.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << o.out;
+    const nlohmann::json& runs = j["chain"];
+    ASSERT_EQ(runs.size(), 2u) << o.out;
+    int bought = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const nlohmann::json& r = runs[i];
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r["run"].get<int>(), static_cast<int>(i) + 1);
+        EXPECT_GT(r["survival"].get<double>(), 0);
+        EXPECT_LE(r["survival"].get<double>(), 20.05);
+        EXPECT_LE(r["spent"].get<int>(), r["shop_brains"].get<int>());
+        bought += r["upgrades"].get<int>();
+        if (i == 0)
+            continue;
+        for (const auto& [weapon, level] : runs[i - 1]["levels"].items())
+            EXPECT_GE(r["levels"].value(weapon, 0), level.get<int>()) << weapon;
+    }
+    EXPECT_GT(bought, 0);
+    EXPECT_EQ(runs[0]["shop_brains"].get<int>(), 100);
+    EXPECT_GT(runs[0]["spent"].get<int>(), 0);
+    EXPECT_FALSE(runs[0]["bought"].empty());
+}
+
 TEST(BalanceLab, BadArgumentsAreRefusedWithAReason) {
-    for (const char* args : {"--levels 0-3", "--weapons 6", "--seeds 0", "--levels x"}) {
+    for (const char* args : {"--levels 0-3", "--weapons 6", "--seeds 0", "--levels x", "--bot-shop",
+                             "--chain 2 --bot-shop --spend"}) {
         SCOPED_TRACE(args);
         const Output o = Lab(std::string(args) + " 2>&1");
         EXPECT_EQ(o.status, 2) << o.out;
