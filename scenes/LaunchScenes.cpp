@@ -4,12 +4,14 @@
 #include "engine/ui/Slider.h"
 #include "game/hud/LoadingTime.h"
 #include "game/menus/FirstLoadingServicesChangeScene.h"
+#include "game/menus/GdprController.h"
 #include "game/menus/IntroAnimation.h"
 #include "game/menus/IntroManager.h"
 #include "game/menus/LaunchHolder.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MenuClip.h"
 #include "game/menus/MenusData.h"
+#include "game/menus/RevokeConsentUIController.h"
 #include "game/menus/SceneController.h"
 #include "game/sound/ClipLibrary.h"
 #include "game/sound/SoundController.h"
@@ -29,13 +31,17 @@ game::MenusData Data(Engine& e) {
     return game::MenusData::Load(e.AssetPath("data/menus.json"));
 }
 
-// A plain night-sky screen (no street) for the short stops of the chain.
-void NightScreen(Engine& e, Transform* canvas) {
+// A plain night-sky screen (no street) for the short stops of the chain, on a canvas of its own
+// under the menu canvas; returns its camera.
+Camera* NightScreen(Engine& e, bool withMoon = true) {
     GameObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color::FromRGB(0x0b0a22);
     camera->extendBeyondCanvas = true;
+    Canvas* back = CreateCanvas(e, "NightSky", 0);
+    back->fit = CanvasFit::Screen;
+    Transform* canvas = back->transform();
     Image* sky = CreateImage(e, canvas, "Sky", Anchor::Stretch, {}, {0, 0},
                              Color::FromRGB(0x2a2060), ImageShape::Rectangle);
     sky->gradientBottom = {0.25f, 0.2f, 0.4f, 1};
@@ -44,6 +50,8 @@ void NightScreen(Engine& e, Transform* canvas) {
                               Color::FromRGB(0xf7f0d2), ImageShape::Ellipse);
     moon->shadowOffset = {0, 0};
     moon->raycastTarget = false;
+    moon->gameObject()->SetActive(withMoon);
+    return camera;
 }
 
 // Turns an image round and round (the loading screens' skull).
@@ -70,13 +78,47 @@ void LoadingBadge(Engine& e, Transform* parent, std::string_view text) {
 void BuildSplash(Engine& e) {
     const game::MenusData data = Data(e);
     MenuCanvas ui = BuildMenuCanvas(e, "Splash");
-    NightScreen(e, ui.canvas->transform());
+    NightScreen(e);
     Logo(e, ui.safe, Anchor::Center, {0, -20}, 1.0f);
     auto* loader = ui.canvas->gameObject()->AddComponent<game::LoadScene>();
-    loader->nextSceneToLoad = "FirstLoadingServices";
+    loader->nextSceneToLoad = "Consent";
     loader->timeToShowSplash = data.splashSeconds;
     // The sounds render in the background from the first scene on.
     game::ClipLibrary::For(e);
+}
+
+void BuildConsent(Engine& e) {
+    const game::MenusData data = Data(e);
+    MenuCanvas ui = BuildMenuCanvas(e, "Consent");
+    // No moon: the card and the logo fill the screen.
+    Camera* camera = NightScreen(e, false);
+    Logo(e, ui.safe, Anchor::Top, {0, 16}, 0.6f);
+
+    GameObject* popup = CreateRect(e, ui.safe, "popup", Anchor::Stretch, {}, {0, 0})->gameObject();
+    Image* card = game::hud::Card(e, popup->transform(), "Card", {820, 410});
+    card->GetComponent<RectTransform>()->Place(Anchor::Bottom, {0, -36}, {820, 410});
+    game::hud::Ribbon(e, card->transform(), "YOUR PRIVACY", 420, Palette::Teal);
+    Text* body =
+        MenuLabel(e, card->transform(), "Body", Anchor::Top, {0, 78}, {720, 180},
+                  "Grave Mire uses data about your device and your play to show adverts and to "
+                  "make the game better. Read what is kept and why in the privacy policy. You "
+                  "can take your consent back at any time in the settings.",
+                  30, Fonts::Hud, Palette::Text, 2);
+    body->wrap = true;
+
+    auto* gdpr = ui.canvas->gameObject()->AddComponent<game::GdprController>();
+    gdpr->popup = popup;
+    gdpr->cam = camera;
+    gdpr->privacyPolicyUrl = data.privacyPolicyUrl;
+    Button* privacy = game::hud::LabelButton(e, card->transform(), "btnPrivacyPolicy",
+                                             Anchor::Bottom, {-190, -36}, {340, 90},
+                                             "PRIVACY POLICY", Palette::Purple, Icon::Count, 32);
+    privacy->onClick.Add<&game::GdprController::btnPrivacyPolicy_click>(gdpr);
+    Button* accept =
+        game::hud::LabelButton(e, card->transform(), "btnAccept", Anchor::Bottom, {190, -36},
+                               {340, 90}, "ACCEPT", Palette::Green, Icon::Play, 40);
+    accept->onClick.Add<&game::GdprController::btnAccept_click>(gdpr);
+    ui.canvas->firstSelected = accept;
 }
 
 void BuildFirstLoadingServices(Engine& e) {
@@ -88,7 +130,7 @@ void BuildFirstLoadingServices(Engine& e) {
     holder->AddComponent<game::LaunchHolder>();
 
     MenuCanvas ui = BuildMenuCanvas(e, "FirstLoadingServices");
-    NightScreen(e, ui.canvas->transform());
+    NightScreen(e);
     Logo(e, ui.safe, Anchor::Center, {0, -20}, 1.0f);
     LoadingBadge(e, ui.safe, "LOADING");
     auto* next = ui.canvas->gameObject()->AddComponent<game::FirstLoadingServicesChangeScene>();
@@ -136,7 +178,7 @@ void BuildLoading(Engine& e) {
     const game::MenusData data = Data(e);
     EnsurePersistentServices(e);
     MenuCanvas ui = BuildMenuCanvas(e, "Loading");
-    NightScreen(e, ui.canvas->transform());
+    NightScreen(e);
     Logo(e, ui.safe, Anchor::Center, {0, -40}, 0.8f);
     LoadingBadge(e, ui.safe, "LOADING");
     auto* timer = ui.canvas->gameObject()->AddComponent<game::LoadingTime>();
@@ -191,14 +233,19 @@ void BuildSettings(Engine& e) {
     ctl->S->onValueChanged.Add([ctl](float) { ctl->OnValueChangeSound(); });
     ui.canvas->firstSelected = ctl->M;
 
+    // The revoke button opens the consent popup below, which asks before it quits.
     Button* privacy =
-        game::hud::LabelButton(e, card->transform(), "btnPrivacy", Anchor::Bottom, {-170, -40},
-                               {300, 84}, "PRIVACY", Palette::Teal, Icon::Count, 32);
+        game::hud::LabelButton(e, card->transform(), "btnPrivacy", Anchor::Bottom, {0, -128},
+                               {440, 78}, "PRIVACY POLICY", Palette::Teal, Icon::Count, 32);
     privacy->onClick.Add<&game::SceneController::GoToPrivacyPolicy>(ctl);
     Button* data_ =
-        game::hud::LabelButton(e, card->transform(), "btnGdpr", Anchor::Bottom, {170, -40},
-                               {300, 84}, "MY DATA", Palette::Orange, Icon::Count, 32);
+        game::hud::LabelButton(e, card->transform(), "btnGdpr", Anchor::Bottom, {0, -36}, {440, 78},
+                               "REVOKE CONSENT", Palette::Red, Icon::Count, 32);
     data_->onClick.Add<&game::SceneController::btnOpenGDPRPopup_click>(ctl);
+    // Outside the EU there is no consent to take back: the privacy button takes this one's place.
+    auto* consent = ui.canvas->gameObject()->AddComponent<game::RevokeConsentUIController>();
+    consent->BtnRevokeConsent = data_;
+    consent->BtnPrivacyPolicy = privacy;
 
     Button* back = BackButton(e, ui.safe);
     back->onClick.Add<&game::SceneController::BackToMenu>(ctl);

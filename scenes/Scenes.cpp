@@ -34,6 +34,7 @@ void RegisterAll(engine::Engine& e) {
     e.RegisterScene("BackdropPreview", &BuildBackdropPreview);
     e.RegisterScene("GamesServicePreview", &BuildGamesServicePreview);
     e.RegisterScene("Splash", &BuildSplash);
+    e.RegisterScene("Consent", &BuildConsent);
     e.RegisterScene("FirstLoadingServices", &BuildFirstLoadingServices);
     e.RegisterScene("Intro", &BuildIntro);
     e.RegisterScene("Loading", &BuildLoading);

@@ -8,6 +8,7 @@
 #include "game/menus/CustomSceneController.h"
 #include "game/menus/SceneNameManager.h"
 #include "game/menus/ServicesHolder.h"
+#include "game/remote/RemoteConfig.h"
 #include "game/save/PrefKeys.h"
 #include "game/save/SaveData.h"
 #include "game/save/SessionData.h"
@@ -55,6 +56,13 @@ PersistentServices EnsurePersistentServices(Engine& e) {
         names->DontDestroyOnLoad();
         names->AddComponent<game::SceneNameManager>();
         names->AddComponent<game::CustomSceneController>();
+    }
+    // Before the advertising service, which starts it at its first frame.
+    if (!game::RemoteConfig::Instance() && !Live<game::RemoteConfig>(e)) {
+        GameObject* remote = e.CreateObject(game::RemoteConfig::ObjectName);
+        remote->DontDestroyOnLoad();
+        remote->AddComponent<game::RemoteConfig>()->settings =
+            game::RemoteSettings::Load(e.AssetPath("data/remote.json"));
     }
     game::EnsureGamesServices(e);
     game::EnsureAdsService(e);

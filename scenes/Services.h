@@ -1,8 +1,9 @@
 #pragma once
 // The persistent services every scene of the app relies on, made by "FirstLoadingServices" or,
 // when the program starts in a later scene, by that scene: the progress store and the session
-// (on "Services"), the scene trackers (on "SceneNameManager"), the games service
-// (achievements, social platform) and the advertising service. Later copies of them destroy
+// (on "Services"), the scene trackers (on "SceneNameManager"), the remote configuration (on
+// "RemoteConfig"), the games service (achievements, social platform) and the advertising
+// service. Later copies of them destroy
 // themselves, so a scene may always ask.
 #include "engine/Engine.h"
 

@@ -2,11 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "game/services/AndroidSide.h"
 #include "game/services/IAdsImplementation.h"
 
 #include <utility>
 
 namespace game {
+
+bool ActivityHandler::isInEU() {
+    IAndroidSide* side = AndroidBridge::Side();
+    return side ? side->isInEU() : true;
+}
 
 void ActivityHandler::ShowBanner() {
     if (IAdsImplementation* ads = IAdsImplementation::Instance())

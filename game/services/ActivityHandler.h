@@ -19,7 +19,8 @@ public:
 
     ActivityHandler() = delete;
 
-    static bool isInEU() { return true; }
+    // The Android side's answer (the phone's is always true); true without one.
+    static bool isInEU();
     static void ShowBanner();
     // Hides the banner without destroying it; nothing visible when none is showing.
     static void HideBanner();

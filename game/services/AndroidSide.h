@@ -89,6 +89,10 @@ public:
     virtual bool localUserAuthenticated() = 0;
     virtual void authenticateLocalUser(std::function<void(bool)> done) = 0;
 
+    // --- consent ---
+    // Whether the consent screen applies to the user; the phone's side always says so.
+    virtual bool isInEU() { return true; }
+
     // --- permission ---
     virtual bool HasWriteExternalPermission() = 0;
     // Asks the user; the answer is the message `PermissionResult` ("true" / "false").

@@ -1,9 +1,11 @@
 #include "game/services/DesktopAndroidSide.h"
 
+#include "engine/Data.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/OpenFolder.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace game {
@@ -30,8 +33,17 @@ DesktopAndroidSide::DesktopAndroidSide(engine::Engine& e) : engine_(e), store_(e
     ReadSettings();
 }
 
+namespace {
+
+// A key or text from a file, quoted and escaped for a log line.
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
 void DesktopAndroidSide::ReadSettings() {
-    const std::filesystem::path file = engine_.dataDir() / "desktop_side.json";
+    const std::filesystem::path file = engine_.dataDir() / SettingsFile;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return;
@@ -48,13 +60,64 @@ void DesktopAndroidSide::ReadSettings() {
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (key == "writePermission" && value.is_boolean())
+        if (key == "writePermission" && value.is_boolean()) {
             writePermission_ = value.get<bool>();
-        else
-            engine::Log::Error("%s: \"%s\" is not a setting of the desktop stand-in (expected "
-                               "\"writePermission\": true or false)",
-                               file.string().c_str(), key.c_str());
+        } else if (key == "inEU" && value.is_boolean()) {
+            inEU_ = value.get<bool>();
+        } else if (key == "abTestGameType" && value.is_number_integer() &&
+                   value.get<int64_t>() >= 0 && value.get<int64_t>() <= 2) {
+            engine_.prefs().SetInt(GameTypeABTestingKey, value.get<int>());
+        } else {
+            engine::Log::Error("%s: %s is not a setting of the desktop stand-in (expected "
+                               "\"writePermission\": true or false, \"inEU\": true or false, "
+                               "\"abTestGameType\": 0, 1 or 2)",
+                               file.string().c_str(), Quoted(key).c_str());
+        }
     }
+}
+
+void DesktopAndroidSide::ReadRemoteValues() {
+    const std::filesystem::path file = engine_.dataDir() / RemoteValuesFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return;
+    std::string text, error;
+    if (!engine::Files::ReadAll(file, text, &error)) {
+        engine::Log::Error("%s: %s; the remote values are the defaults", file.string().c_str(),
+                           error.c_str());
+        return;
+    }
+    nlohmann::json j;
+    std::string duplicate;
+    try {
+        j = engine::ParseJsonRefusingDuplicates(text, &duplicate);
+    } catch (const std::exception& ex) {
+        engine::Log::Error("%s: not JSON (%s); the remote values are the defaults",
+                           file.string().c_str(), ex.what());
+        return;
+    }
+    if (!duplicate.empty() || !j.is_object()) {
+        const std::string why = duplicate.empty() ? std::string("not a JSON object of remote keys")
+                                                  : "\"" + duplicate + "\" given twice";
+        engine::Log::Error("%s: %s; the remote values are the defaults", file.string().c_str(),
+                           why.c_str());
+        return;
+    }
+    RemoteDefaults fetched = remote_;
+    for (const auto& [key, value] : j.items()) {
+        auto known = std::find_if(fetched.begin(), fetched.end(),
+                                  [&](const auto& pair) { return pair.first == key; });
+        if (known == fetched.end()) {
+            engine::Log::Warning("%s: %s is not a remote key of the game; ignored",
+                                 file.string().c_str(), Quoted(key).c_str());
+            continue;
+        }
+        // The remote side serves text; the game checks it.
+        known->second = value.is_string()
+                            ? value.get<std::string>()
+                            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    remote_ = std::move(fetched);
 }
 
 void DesktopAndroidSide::activateSDKs() {
@@ -107,6 +170,7 @@ void DesktopAndroidSide::logLevelEnded(int level) {
 
 void DesktopAndroidSide::initRemoteConfig(const RemoteDefaults& defaults) {
     remote_ = defaults;
+    ReadRemoteValues();
     AndroidBridge::SendMessage(std::string(AndroidMessages::RemoteConfigTarget),
                                std::string(AndroidMessages::OnRemoteValuesFetched), "");
 }

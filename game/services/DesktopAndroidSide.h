@@ -3,8 +3,14 @@
 // the leaderboard in the data folder and opens its screens as overlays; sign-in succeeds at
 // once; storage permission is held or refused as the data folder's "desktop_side.json" says
 // ({"writePermission": true}, the default); screenshots go to "screenshots/" in the data folder
-// and "share" shows the file's path in a toast and opens that folder. Remote values are the
-// defaults the game sent. The Android side's ad network shows the desktop's advert overlays,
+// and "share" shows the file's path in a toast and opens that folder. The same file says
+// whether the player counts as in the EU ("inEU": true, the default, so the consent screen is
+// shown until accepted) and may put the player in a group of the game type test
+// ("abTestGameType": 0 endless, 1 story, 2 both; written to "GameTypeABTesting" at start, as the
+// phone's test would; absent: the entry is left as it is). Remote values are the defaults the
+// game sent, overridden by the data folder's "remote_config.json" when it exists (an object of
+// remote key to value text or number; a bad file is logged and ignored), reported fetched at
+// the next frame. The Android side's ad network shows the desktop's advert overlays,
 // with the outcomes of DesktopAdSettings (read from the data folder's "ads_desktop.json" at
 // start). Main thread.
 #include "game/services/AndroidSide.h"
@@ -27,6 +33,14 @@ public:
     // What the settings file said (tests may change it).
     bool writePermission() const { return writePermission_; }
     void SetWritePermission(bool granted) { writePermission_ = granted; }
+    void SetInEU(bool inEU) { inEU_ = inEU; }
+
+    static constexpr std::string_view SettingsFile = "desktop_side.json";
+    static constexpr std::string_view RemoteValuesFile = "remote_config.json";
+    // The preference entry the game type test's group goes to.
+    static constexpr std::string_view GameTypeABTestingKey = "GameTypeABTesting";
+
+    bool isInEU() override { return inEU_; }
 
     void activateSDKs() override;
     void loadInsterstitial(std::string_view adUnitId) override;
@@ -50,12 +64,15 @@ public:
 
 private:
     void ReadSettings();
+    // The fetched values: remote_ with remote_config.json's values over it.
+    void ReadRemoteValues();
     engine::Engine& engine_;
     LocalGamesService store_;
     std::unique_ptr<GamesServiceSettings> settings_; // null when the file is bad
     RemoteDefaults remote_;
     bool signedIn_ = false;
     bool writePermission_ = true;
+    bool inEU_ = true;
     std::string lastShared_;
 };
 

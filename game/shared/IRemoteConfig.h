@@ -19,6 +19,8 @@ public:
     // "AdNetworkToUse": 0 the Android side's ad network, any other value the engine's
     // advertising package first.
     virtual int AdNetworkToUse_Remote() const { return 0; }
+    // "DiamondsToDropEnemyUltra": the diamonds a dead Ultra drops.
+    virtual int DiamondsToDropEnemyUltra_Remote() const = 0;
     // Sends the defaults to the Android side; the advertising service calls it once at start.
     virtual void Init() {}
 

@@ -14,6 +14,7 @@
 #include "game/run/GameController.h"
 #include "game/shared/ICharacters.h"
 #include "game/shared/IMob.h"
+#include "game/shared/IRemoteConfig.h"
 #include "game/zombies/EnemyBossHealthBarScript.h"
 #include "game/zombies/EnemySounds.h"
 #include "game/zombies/EnemySpawn.h"
@@ -533,7 +534,7 @@ void EnemyAI::spawnBrain() {
     if (!pool)
         return;
     if (EnemyType == EnemyTypes::Ultra)
-        pool->SpawnDiamond(point, 0.5f, DiamondsToDropEnemyUltra_Remote);
+        pool->SpawnDiamond(point, 0.5f, DiamondsToDropEnemyUltra_Remote());
     else
         pool->SpawnBrain(point, 0.2f, amountOfBrainsToDrop);
 }
@@ -720,6 +721,11 @@ void EnemyAI::HashState(engine::Hasher& h) const {
     h.F32(currentSpeed);
     h.I32(static_cast<int>(EnemyType));
     h.I32((dead ? 1 : 0) | (disabled ? 2 : 0) | (lookingLeft ? 4 : 0) | (touchingPlayer ? 8 : 0));
+}
+
+int EnemyAI::DiamondsToDropEnemyUltra_Remote() {
+    const IRemoteConfig* remote = IRemoteConfig::Instance();
+    return remote ? remote->DiamondsToDropEnemyUltra_Remote() : DiamondsToDropEnemyUltra;
 }
 
 } // namespace game

@@ -191,9 +191,10 @@ public:
     void OnCollisionEnter2D(const engine::Collision& collision) override;
     void HashState(engine::Hasher& h) const override;
 
-    // Diamonds a dead Ultra drops: the remote configuration's value, enemies.json's until the
-    // remote values arrive.
-    static inline int DiamondsToDropEnemyUltra_Remote = 5;
+    // Diamonds a dead Ultra drops where no remote configuration is live (enemies.json); with
+    // one, its DiamondsToDropEnemyUltra_Remote.
+    static inline int DiamondsToDropEnemyUltra = 5;
+    static int DiamondsToDropEnemyUltra_Remote();
 
     // The scale every zombie is given by the pool, at death and when recycled.
     static constexpr engine::Vector3 PoolScale{0.4f, 0.4f, 1};

@@ -55,7 +55,7 @@ struct EnemyKindData {
 
 struct EnemiesData {
     std::array<EnemyKindData, PooledEnemyKinds> kinds;
-    // Diamonds a dead Ultra drops until the remote configuration says otherwise.
+    // Diamonds a dead Ultra drops where no remote configuration is live.
     int DiamondsToDropEnemyUltra = 5;
 
     const EnemyKindData& Of(EnemyTypes t) const;

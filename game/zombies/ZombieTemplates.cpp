@@ -236,7 +236,7 @@ void RegisterZombieTemplates(engine::Engine& e, std::shared_ptr<const EnemiesDat
             return BuildZombie(en, data->Of(kind));
         });
     }
-    EnemyAI::DiamondsToDropEnemyUltra_Remote = data->DiamondsToDropEnemyUltra;
+    EnemyAI::DiamondsToDropEnemyUltra = data->DiamondsToDropEnemyUltra;
 }
 
 } // namespace game

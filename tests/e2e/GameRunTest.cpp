@@ -161,10 +161,18 @@ TEST(GameRun, RunResultsAreSavedAndCarryIntoTheNextLaunch) {
 
 } // namespace
 
-// Without a scene or a run on the command line the program starts where the app does, and a
-// fresh install is set to full volume before the main menu was ever shown.
+// Without a scene or a run on the command line the program starts where the app does: a fresh
+// install waits at the consent screen; outside the EU (the desktop side's setting) it goes on,
+// set to full volume before the main menu was ever shown.
 TEST(GameRun, PlainLaunchStartsAtTheSplashAndReachesTheIntroAtFullVolume) {
     gmtest::TempDir dir;
+    e2e::Run held = e2e::Gravemire("--headless --seconds 4 --data-dir " + dir.path().string());
+    ASSERT_EQ(held.status, 0) << held.out;
+    EXPECT_EQ(held.summary["scene"], "Consent") << held.out;
+    {
+        std::ofstream side(dir.path() / "desktop_side.json");
+        side << R"({"inEU": false})";
+    }
     e2e::Run r = e2e::Gravemire("--headless --seconds 4 --data-dir " + dir.path().string());
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(r.summary.is_object()) << r.out;

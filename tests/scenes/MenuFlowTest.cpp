@@ -48,6 +48,7 @@ struct FakeRemote : game::IRemoteConfig {
     ~FakeRemote() { SetInstance(nullptr); }
     game::RemoteGameType GameType() const override { return type; }
     int AdAtBeginingOfTheGame_Remote() const override { return adAtStart; }
+    int DiamondsToDropEnemyUltra_Remote() const override { return 5; }
 };
 
 struct FakeAds : game::IAdsImplementation {
@@ -105,8 +106,14 @@ void FirstLaunchToMainMenu(MenuRig& rig, const char* mode) {
     rig.h.Frames(2);
 }
 
+// The A/B test's group that is offered both modes.
+void OfferBothModes(MenuRig& rig) {
+    rig.prefs().SetInt(Keys::GameTypeABTesting.name, static_cast<int>(game::RemoteGameType::Both));
+}
+
 TEST(MenuFlow, FirstLaunchWaitsForTheIntroStartAndSetsUpTheMainMenuOnce) {
     MenuRig rig;
+    OfferBothModes(rig);
     // Full volume from the first scene on, before the main menu was ever shown.
     EXPECT_FLOAT_EQ(game::SaveData::GetMusicLevel(), 1.0f);
     EXPECT_FLOAT_EQ(game::SaveData::GetSoundLevel(), 1.0f);
@@ -124,7 +131,7 @@ TEST(MenuFlow, FirstLaunchWaitsForTheIntroStartAndSetsUpTheMainMenuOnce) {
     ASSERT_TRUE(Active(rig, "btnStart"));
     ASSERT_TRUE(rig.Tap("btnStart"));
     ASSERT_TRUE(rig.RunUntil("ModeSelection", 1));
-    // No remote configuration: the player chooses.
+    // Offered both modes: the player chooses.
     rig.h.Seconds(1);
     EXPECT_EQ(rig.scene(), "ModeSelection");
     ASSERT_TRUE(rig.Tap("btnEndless"));
@@ -145,6 +152,7 @@ TEST(MenuFlow, LaterLaunchesSkipTheIntroWithTheBackKeyAtTheStoredVolume) {
     for (const bool controller : {false, true}) {
         SCOPED_TRACE(controller ? "pad B" : "Escape");
         MenuRig rig("Intro");
+        OfferBothModes(rig);
         Keys::Set(rig.prefs(), Keys::applicationFirstRun, 1);
         Keys::Set(rig.prefs(), Keys::musicVolume, 0.4f);
         rig.h->LoadSceneNow("Intro");
@@ -434,6 +442,7 @@ TEST(MenuFlow, FreshInstallHearsTheGameAtFullVolume) {
 // level 2 open.
 TEST(MenuFlow, EndToEndStoryWinUnlocksTheNextLevelOnTheMap) {
     MenuRig rig;
+    OfferBothModes(rig);
     FirstLaunchToMainMenu(rig, "btnStory");
     auto* map = rig.Find<game::StoryLevelSelectorController>();
     ASSERT_NE(map, nullptr);

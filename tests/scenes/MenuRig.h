@@ -21,11 +21,15 @@ namespace menutest {
 
 struct MenuRig {
     gmtest::Harness h;
-    explicit MenuRig(const std::string& scene = "Splash") {
+    // consented: the player accepted the consent screen on an earlier launch, so the chain goes
+    // straight through it.
+    explicit MenuRig(const std::string& scene = "Splash", bool consented = true) {
         scenes::Launch() = {};
         scenes::InstallModules(h.engine(), std::make_unique<platform::SdlText>());
         scenes::RegisterAll(h.engine());
         scenes::ApplyFirstLaunch(h.engine());
+        if (consented)
+            h->prefs().SetInt("Gdpr_Accepted", 1);
         h->SetScreenSize({1280, 720});
         h->LoadSceneNow(scene);
     }

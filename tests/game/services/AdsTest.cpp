@@ -38,6 +38,7 @@ struct Switch : game::IRemoteConfig {
     game::RemoteGameType GameType() const override { return game::RemoteGameType::Endless; }
     int AdAtBeginingOfTheGame_Remote() const override { return 0; }
     int AdNetworkToUse_Remote() const override { return network; }
+    int DiamondsToDropEnemyUltra_Remote() const override { return 5; }
     void Init() override { ++inits; }
 };
 

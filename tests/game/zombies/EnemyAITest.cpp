@@ -338,7 +338,7 @@ TEST(EnemyDeath, BossDropsItsDiamondsAndZombiesAtTheEdgeMayDropNothing) {
     boss->TakeDamage({0, 0}, 1e6f, WeaponTypes::Pistol);
     ASSERT_TRUE(s.Until([&] { return !Shown<DiamondCase>(s).empty(); }, 5));
     DiamondCase* d = Shown<DiamondCase>(s)[0];
-    EXPECT_EQ(d->diamond, EnemyAI::DiamondsToDropEnemyUltra_Remote);
+    EXPECT_EQ(d->diamond, EnemyAI::DiamondsToDropEnemyUltra);
     EXPECT_NEAR(d->transform()->localScale().x, 0.5f, 1e-6f);
     EXPECT_TRUE(Shown<BrainCase>(s).empty());
 
