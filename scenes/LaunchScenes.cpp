@@ -252,12 +252,14 @@ void BuildSettings(Engine& e) {
 
     // The consent popup: what is kept, and the way to take consent back (which quits).
     GameObject* gdpr = game::hud::Dimmer(e, ui.canvas->transform(), "GdpPopup", 0.7f);
-    Image* gcard = game::hud::Card(e, gdpr->transform(), "Card", {700, 440});
-    game::hud::Ribbon(e, gcard->transform(), "YOUR DATA", 380, Palette::Orange);
-    Text* body = MenuLabel(e, gcard->transform(), "Body", Anchor::Top, {0, 96}, {600, 170},
+    // Wider and taller than the settings card, which it covers.
+    Image* gcard = game::hud::Card(e, gdpr->transform(), "Card", {800, 540});
+    gcard->GetComponent<RectTransform>()->SetAnchoredPosition({0, 20});
+    game::hud::Ribbon(e, gcard->transform(), "YOUR DATA", 440, Palette::Orange);
+    Text* body = MenuLabel(e, gcard->transform(), "Body", Anchor::Top, {0, 130}, {680, 220},
                            "We use your data to show adverts and to improve the game. You may "
                            "take your consent back at any time: the game then closes.",
-                           30, Fonts::Hud, Palette::Text, 2);
+                           34, Fonts::Hud, Palette::Text, 2);
     body->wrap = true;
     Button* revoke =
         game::hud::LabelButton(e, gcard->transform(), "btnRevoke", Anchor::Bottom, {-150, -36},

@@ -104,9 +104,11 @@ void DesktopAndroidSide::ReadRemoteValues() {
         return;
     }
     RemoteDefaults fetched = remote_;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         auto known = std::find_if(fetched.begin(), fetched.end(),
-                                  [&](const auto& pair) { return pair.first == key; });
+                                  [&key](const auto& pair) { return pair.first == key; });
         if (known == fetched.end()) {
             engine::Log::Warning("%s: %s is not a remote key of the game; ignored",
                                  file.string().c_str(), Quoted(key).c_str());

@@ -255,7 +255,33 @@ TEST(RemoteConfig, DesignerValuesAreReadStrictly) {
     }
 }
 
-TEST(RemoteConfig, OneServiceLivesAndAStandInRegisteredFirstKeepsItsPlace) {
+TEST(RemoteConfig, TheDesktopSideSaysWhetherTheEuAppliesAndMayPutThePlayerInATestGroup) {
+    struct Case {
+        const char* file;
+        bool inEU;
+        int group; // "GameTypeABTesting" afterwards, -1: none
+        const char* logged;
+    } cases[] = {
+        {R"({"inEU": false, "abTestGameType": 1})", false, 1, nullptr},
+        {R"({"inEU": true})", true, -1, nullptr},
+        {R"({"abTestGameType": 5, "inEU": "no"})", true, -1, "\"abTestGameType\" is not a setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogLines log;
+        gmtest::Harness h;
+        std::ofstream(h.dataDir() / "desktop_side.json") << c.file;
+        game::DesktopAndroidSide side(h.engine());
+        EXPECT_EQ(side.isInEU(), c.inEU);
+        EXPECT_EQ(h->prefs().GetInt("GameTypeABTesting", -1), c.group);
+        if (c.logged) {
+            EXPECT_TRUE(log.Has(c.logged));
+            EXPECT_TRUE(log.Has("\"inEU\" is not a setting"));
+        }
+    }
+}
+
+TEST(RemoteConfig, ALaterCopyDestroysItselfAndTheFirstStays) {
     Remote r;
     EXPECT_EQ(RemoteConfig::Instance(), r.rc);
     EXPECT_EQ(game::IRemoteConfig::Instance(), r.rc);
