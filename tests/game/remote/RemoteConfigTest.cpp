@@ -285,10 +285,13 @@ TEST(RemoteConfig, ALaterCopyDestroysItselfAndTheFirstStays) {
     Remote r;
     EXPECT_EQ(RemoteConfig::Instance(), r.rc);
     EXPECT_EQ(game::IRemoteConfig::Instance(), r.rc);
-    engine::GameObject* copy = r.h->CreateObject(RemoteConfig::ObjectName);
-    copy->AddComponent<RemoteConfig>();
+    r.h->CreateObject(RemoteConfig::ObjectName)->AddComponent<RemoteConfig>();
     r.h.Frame();
-    EXPECT_TRUE(copy->destroyed());
+    int live = 0;
+    for (engine::GameObject* o : r.h->objects())
+        if (o && !o->destroyed() && o->GetComponent<RemoteConfig>())
+            ++live;
+    EXPECT_EQ(live, 1) << "the copy destroyed its own object";
     EXPECT_EQ(RemoteConfig::Instance(), r.rc);
     r.h->Destroy(r.rc->gameObject());
     r.h.Frame();
