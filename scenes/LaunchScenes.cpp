@@ -67,6 +67,10 @@ public:
 void LoadingBadge(Engine& e, Transform* parent, std::string_view text) {
     Image* skull = game::hud::IconImage(e, parent, "Spinner", Icon::Skull, Anchor::BottomRight,
                                         {-60, -50}, 96);
+    // It turns about its middle, so it stays where it stands.
+    auto* spot = skull->GetComponent<RectTransform>();
+    spot->pivot = {0.5f, 0.5f};
+    spot->SetAnchoredPosition({-108, -98});
     skull->gameObject()->AddComponent<Spinner>();
     MenuLabel(e, parent, "Loading", Anchor::BottomRight, {-176, -66}, {420, 70}, text, 56,
               Fonts::Title, Palette::Text, 5)
