@@ -75,8 +75,10 @@ void RemoteConfig::Awake() {
     instance = this;
     if (!IRemoteConfig::Instance())
         SetInstance(this);
+    // The record asks whichever configuration the menus see (a stand-in registered first).
     SaveData::remoteGameType = [] {
-        return instance ? instance->GameType() : RemoteGameType::Endless;
+        const IRemoteConfig* live = IRemoteConfig::Instance();
+        return live ? live->GameType() : RemoteGameType::Endless;
     };
 }
 
