@@ -2,6 +2,7 @@
 #include "engine/Data.h"
 #include "engine/Error.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "game/zombies/EnemyData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,6 +67,24 @@ TEST(ArmsData, ShippedFilesLoadWithEveryWeaponAndProjectile) {
     EXPECT_TRUE(d->player.casing.casingPistolSound[2] && d->player.casing.casingShotgunSound[2]);
     // Loaded once per assets folder and shared.
     EXPECT_EQ(d, ArmsData::Load(GM_SOURCE_ASSETS));
+}
+
+// The explosion rays are cast at a world height: it must cross the body of every zombie kind
+// standing on the game's street, or grenades and rockets hurt only the boss.
+TEST(ArmsData, ExplosionsCrossEveryZombieOnTheStreet) {
+    auto d = ArmsData::Load(GM_SOURCE_ASSETS);
+    ASSERT_TRUE(d);
+    const std::filesystem::path data = std::filesystem::path(GM_SOURCE_ASSETS) / "data";
+    const float feet = SpawnerData::Load(data / "spawner.json").DefaultEnemyY;
+    const EnemiesData enemies = EnemiesData::Load(data / "enemies.json");
+    for (const ProjectileDesign& p : d->projectiles) {
+        if (!p.present || p.ExplosionRange <= 0)
+            continue;
+        for (const EnemyKindData& k : enemies.kinds) {
+            EXPECT_GT(p.ExplosionY, feet);
+            EXPECT_LT(p.ExplosionY, feet + k.colliderSize.y);
+        }
+    }
 }
 
 TEST(ArmsData, BadDesignerDataNamesTheFileAndTheKey) {

@@ -1,4 +1,5 @@
 #include "game/weapons/Projectile.h"
+#include "game/weapons/ArmsData.h"
 #include "game/weapons/Casing.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/AllocCounter.h"
@@ -14,13 +15,16 @@ using namespace playertest;
 TEST(ProjectileExplosion, ARocketDamagesEveryTargetWithinItsRangeOnBothSidesOnce) {
     Range r("PlayerRange", -7.5f);
     // The rocket flies at muzzle height; the side targets stand lower, under its path, but
-    // across the explosion rays' height.
-    Target* struck = r.AddTarget(0);
-    Target* rightIn = r.AddTarget(2.0f, 0.5f, 1.1f);
-    Target* rightOut = r.AddTarget(3.6f, 0.5f, 1.1f);
-    Target* leftIn = r.AddTarget(-2.9f, 0.5f, 1.1f);
-    Target* leftOut = r.AddTarget(-4.2f, 0.5f, 1.1f);
-    Target* dyingIn = r.AddTarget(1.0f, 0.5f, 1.1f);
+    // across the explosion rays' height (a world height of the data, the game street's).
+    const float y = ArmsData::Load(GM_SOURCE_ASSETS)
+                        ->projectiles[static_cast<size_t>(ProjectileType::Rocket)]
+                        .ExplosionY;
+    Target* struck = r.AddTarget(0, y - 0.3f, 2);
+    Target* rightIn = r.AddTarget(2.0f, y - 0.3f, y + 0.3f);
+    Target* rightOut = r.AddTarget(3.6f, y - 0.3f, y + 0.3f);
+    Target* leftIn = r.AddTarget(-2.9f, y - 0.3f, y + 0.3f);
+    Target* leftOut = r.AddTarget(-4.2f, y - 0.3f, y + 0.3f);
+    Target* dyingIn = r.AddTarget(1.0f, y - 0.3f, y + 0.3f);
     dyingIn->dying = true;
     Weapon* launcher = r.Equip(WeaponTypes::RocketLauncher);
     r.h.Frame();
