@@ -190,7 +190,7 @@ TEST(SaveValues, CountersAtTheirLimitsStayThereThroughARun) {
     const std::vector<std::uint8_t> bytes = nrbf::Encode(r);
     Write(data.path() / "PlayerSavefile.dat", std::string(bytes.begin(), bytes.end()));
     Result run = Shell(std::string(GM_BINARY_DIR) +
-                       "/gravemire --headless --scene GameScene --autoplay --seconds 150 "
+                       "/gravemire --headless --scene GameScene --autoplay --seconds 900 "
                        "--data-dir " +
                        data.path().string());
     ASSERT_EQ(run.status, 0) << run.out;
