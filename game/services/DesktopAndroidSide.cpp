@@ -30,7 +30,10 @@ DesktopAndroidSide::DesktopAndroidSide(engine::Engine& e) : engine_(e), store_(e
     } catch (const std::exception& ex) {
         engine::Log::Error("Games service screens unavailable: %s", ex.what());
     }
-    ReadSettings();
+    // The phone's test puts every install in a group; the desktop puts a player nobody grouped
+    // in the one with both modes, so the whole game can be played without a settings file.
+    if (!ReadSettings() && !engine_.prefs().HasKey(GameTypeABTestingKey))
+        engine_.prefs().SetInt(GameTypeABTestingKey, DefaultGameTypeGroup);
 }
 
 namespace {
@@ -42,22 +45,23 @@ std::string Quoted(const std::string& text) {
 
 } // namespace
 
-void DesktopAndroidSide::ReadSettings() {
+bool DesktopAndroidSide::ReadSettings() {
+    bool groupSaid = false;
     const std::filesystem::path file = engine_.dataDir() / SettingsFile;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        return;
+        return false;
     std::string text, error;
     if (!engine::Files::ReadAll(file, text, &error)) {
         engine::Log::Error("%s: %s; the desktop stand-in keeps its defaults", file.string().c_str(),
                            error.c_str());
-        return;
+        return false;
     }
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         engine::Log::Error("%s: not a JSON object; the desktop stand-in keeps its defaults",
                            file.string().c_str());
-        return;
+        return false;
     }
     for (const auto& [key, value] : j.items()) {
         if (key == "writePermission" && value.is_boolean()) {
@@ -67,13 +71,17 @@ void DesktopAndroidSide::ReadSettings() {
         } else if (key == "abTestGameType" && value.is_number_integer() &&
                    value.get<int64_t>() >= 0 && value.get<int64_t>() <= 2) {
             engine_.prefs().SetInt(GameTypeABTestingKey, value.get<int>());
+            groupSaid = true;
+        } else if (key == "abTestGameType" && value.is_null()) {
+            groupSaid = true; // no group: the entry is left as it is
         } else {
             engine::Log::Error("%s: %s is not a setting of the desktop stand-in (expected "
                                "\"writePermission\": true or false, \"inEU\": true or false, "
-                               "\"abTestGameType\": 0, 1 or 2)",
+                               "\"abTestGameType\": 0, 1, 2 or null)",
                                file.string().c_str(), Quoted(key).c_str());
         }
     }
+    return groupSaid;
 }
 
 void DesktopAndroidSide::ReadRemoteValues() {

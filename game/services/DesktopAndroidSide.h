@@ -7,12 +7,12 @@
 // whether the player counts as in the EU ("inEU": true, the default, so the consent screen is
 // shown until accepted) and may put the player in a group of the game type test
 // ("abTestGameType": 0 endless, 1 story, 2 both; written to "GameTypeABTesting" at start, as the
-// phone's test would; absent: the entry is left as it is). Remote values are the defaults the
-// game sent, overridden by the data folder's "remote_config.json" when it exists (an object of
-// remote key to value text or number; a bad file is logged and ignored), reported fetched at
-// the next frame. The Android side's ad network shows the desktop's advert overlays,
-// with the outcomes of DesktopAdSettings (read from the data folder's "ads_desktop.json" at
-// start). Main thread.
+// phone's test would; null: the entry is left as it is; absent: a player with no entry gets 2).
+// Remote values are the defaults the game sent, overridden by the data folder's
+// "remote_config.json" when it exists (an object of remote key to value text or number; a bad file
+// is logged and ignored), reported fetched at the next frame. The Android side's ad network shows
+// the desktop's advert overlays, with the outcomes of DesktopAdSettings (read from the data
+// folder's "ads_desktop.json" at start). Main thread.
 #include "game/services/AndroidSide.h"
 #include "game/services/GamesServiceSettings.h"
 #include "game/services/LocalGamesService.h"
@@ -39,6 +39,7 @@ public:
     static constexpr std::string_view RemoteValuesFile = "remote_config.json";
     // The preference entry the game type test's group goes to.
     static constexpr std::string_view GameTypeABTestingKey = "GameTypeABTesting";
+    static constexpr int DefaultGameTypeGroup = 2; // both modes
 
     bool isInEU() override { return inEU_; }
 
@@ -63,7 +64,8 @@ public:
                                     std::string_view text) override;
 
 private:
-    void ReadSettings();
+    // True when the file said the player's test group (a group, or null for none).
+    bool ReadSettings();
     // The fetched values: remote_ with remote_config.json's values over it.
     void ReadRemoteValues();
     engine::Engine& engine_;

@@ -164,6 +164,8 @@ TEST(Remote, ModeSelectionAndTheRecordFollowTheTestGroup) {
         MenuRig rig;
         if (c.group >= 0)
             rig.prefs().SetInt("GameTypeABTesting", c.group);
+        else // the desktop side put the ungrouped player in both modes; the phone's would not
+            rig.prefs().DeleteKey("GameTypeABTesting");
         if (c.remote)
             RemoteFile(rig, c.remote);
         ASSERT_TRUE(rig.RunUntil("Intro", 4));

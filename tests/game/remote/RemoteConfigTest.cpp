@@ -207,6 +207,7 @@ TEST(RemoteConfig, GameTypeFollowsTheTestGroupAndThePriorPlayersSwitch) {
         SCOPED_TRACE(c.name);
         Remote r;
         engine::PreferenceStore& prefs = r.h->prefs();
+        prefs.DeleteKey("GameTypeABTesting"); // the desktop side's group for the ungrouped
         prefs.SetInt("priorToABTesting", c.prior);
         if (c.entry && std::string(c.entry) == "text")
             prefs.SetString("GameTypeABTesting", "2");
@@ -263,14 +264,17 @@ TEST(RemoteConfig, TheDesktopSideSaysWhetherTheEuAppliesAndMayPutThePlayerInATes
         const char* logged;
     } cases[] = {
         {R"({"inEU": false, "abTestGameType": 1})", false, 1, nullptr},
-        {R"({"inEU": true})", true, -1, nullptr},
-        {R"({"abTestGameType": 5, "inEU": "no"})", true, -1, "\"abTestGameType\" is not a setting"},
+        {R"({"inEU": true})", true, 2, nullptr}, // ungrouped: both modes
+        {nullptr, true, 2, nullptr},
+        {R"({"abTestGameType": null})", true, -1, nullptr},
+        {R"({"abTestGameType": 5, "inEU": "no"})", true, 2, "\"abTestGameType\" is not a setting"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file ? c.file : "no file");
         LogLines log;
         gmtest::Harness h;
-        std::ofstream(h.dataDir() / "desktop_side.json") << c.file;
+        if (c.file)
+            std::ofstream(h.dataDir() / "desktop_side.json") << c.file;
         game::DesktopAndroidSide side(h.engine());
         EXPECT_EQ(side.isInEU(), c.inEU);
         EXPECT_EQ(h->prefs().GetInt("GameTypeABTesting", -1), c.group);
