@@ -244,10 +244,12 @@ void RunReport::OnPlayerDeath() {
     endedAt = engine().time().timeSinceLevelLoad;
     // The run controller raises the same event for a win; only a lost run leaves the player dead.
     won = !(controller && controller->Player && controller->Player->IsDead());
-    if (won && controller && controller->Player)
-        stars = game::UIController::RateStoryLevel(true, kills(), controller->BrainsPickedUp(),
-                                                   controller->Player->health(),
-                                                   controller->Player->MaxHealth());
+    if (won && controller && controller->Player) {
+        const float hp = controller->Player->health(), max = controller->Player->MaxHealth();
+        stars = game::UIController::RateStoryLevel(true, kills(), controller->BrainsPickedUp(), hp,
+                                                   max);
+        healthAtEnd = max > 0 ? hp / max : 0;
+    }
 }
 
 void RunReport::AddToSummary(nlohmann::json& s) const {
@@ -293,6 +295,7 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
     if (story) {
         s["story_level"] = session->ActualStoryLevel + 1;
         s["stars"] = stars;
+        s["health_at_end"] = std::round(healthAtEnd * 1000.0) / 1000.0;
     }
 }
 

@@ -54,8 +54,10 @@ public:
     bool won = false;
     // Level time when the run ended (the game runs on behind the end screens).
     double endedAt = 0;
-    // A won story level's rating, as the end screen gives it (0 otherwise).
+    // A won story level's rating, as the end screen gives it (0 otherwise), and the share of
+    // the maximum health the player ended with (what the third star asks for).
     int stars = 0;
+    double healthAtEnd = 0;
     // Phases entered (the first normal phase is 1), the phase last seen, bosses spawned.
     int phasesReached = 0;
     int lastPhase = -1;

@@ -71,21 +71,22 @@ TEST(BalanceLab, TinyRunPrintsOneWellFormedRowPerGroup) {
         SCOPED_TRACE(row);
         ASSERT_EQ(row.rfind(groups[i], 0), 0u);
         std::vector<std::string> w = Words(row.substr(groups[i].size()));
-        // runs, won, died, time, stars, survival min/median/p90/max, kills by kind, total,
-        // phases, boss reached, boss killed
-        ASSERT_EQ(w.size(), 14u);
+        // runs, won, died, time, revived, won unrevived, stars, survival min/median/p90/max,
+        // kills by kind, total, phases, boss reached, boss killed
+        ASSERT_EQ(w.size(), 16u);
         EXPECT_EQ(std::stoi(w[0]), groups[i] == "story all" ? 4 : 2);
         EXPECT_NEAR(std::stod(w[1]) + std::stod(w[2]) + std::stod(w[3]), 100, 1);
         // Ten seconds: nobody wins, and every run is still going on or over by then.
         EXPECT_EQ(std::stod(w[1]), 0);
-        const double lo = std::stod(w[5]), med = std::stod(w[6]), p90 = std::stod(w[7]),
-                     hi = std::stod(w[8]);
+        EXPECT_LE(std::stod(w[5]), std::stod(w[1]));
+        const double lo = std::stod(w[7]), med = std::stod(w[8]), p90 = std::stod(w[9]),
+                     hi = std::stod(w[10]);
         EXPECT_LE(lo, med);
         EXPECT_LE(med, p90);
         EXPECT_LE(p90, hi);
         EXPECT_GT(lo, 0);
         EXPECT_LE(hi, 10.05);
-        EXPECT_EQ(std::count(w[9].begin(), w[9].end(), '/'), 4);
+        EXPECT_EQ(std::count(w[11].begin(), w[11].end(), '/'), 4);
     }
 }
 
