@@ -2,7 +2,11 @@
 // pressing the weapon cards' buttons, through the main menu's play button to its next run.
 #include "game/bot/MrBoterino.h"
 #include "game/menus/BotShopper.h"
+#include "game/pickups/PoolOfPickups.h"
+#include "game/pickups/WeaponCase.h"
 #include "game/save/SaveData.h"
+#include "game/shared/IWeapon.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponStats.h"
 #include "tests/scenes/MenuRig.h"
@@ -69,6 +73,21 @@ TEST(BotShop, SpendsTheBrainsInTheShopThenPlaysTheRunWithTheUpgrades) {
             EXPECT_GT(s->brainCost, d.brains);
         }
     }
+
+    // The weapon cases of the run hand out the upgraded weapons too.
+    game::PoolOfPickups* pickups = game::PoolOfPickups::Get();
+    ASSERT_NE(pickups, nullptr);
+    int cases = 0;
+    for (engine::GameObject* go : pickups->poolWeaponsCase) {
+        auto* wc = go ? go->GetComponent<game::WeaponCase>() : nullptr;
+        auto* inside = wc ? dynamic_cast<game::Weapon*>(wc->WeaponInside()) : nullptr;
+        ASSERT_NE(inside, nullptr);
+        const game::WeaponStats* s = inside->WeaponStats();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->level, d.levelWeapons[static_cast<size_t>(s->type)]);
+        ++cases;
+    }
+    EXPECT_GE(cases, 3); // the Pistol (twice: the spray's case holds it), the Grenade, ...
 
     // And the bot plays it.
     rig.h.Frames(5 * 60);
