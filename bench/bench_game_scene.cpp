@@ -4,7 +4,10 @@
 // second, the 99th-percentile frame cost and heap allocations per frame after the first 5 s.
 // game_scene_render/W/H: the same scene drawn into a 1280x720 and a 2400x1080 window through the
 // SDL renderer (run under `xvfb-run -a`; the label names the renderer SDL picked), frames per
-// second.
+// second, and the last frame's fill in screens (see game_scene_fill). GM_FRAME_PNG=PREFIX
+// writes that frame as read back from the window to PREFIX-WxH.png (to compare renderers or
+// builds pixel by pixel).
+// game_scene_fill/W/H: the fill per frame, counted, no window needed.
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
 // error (symbolise with addr2line).
@@ -264,12 +267,67 @@ void game_scene_render(benchmark::State& state) {
         static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["triangles"] = static_cast<double>(render->frame().indices.size() / 3);
     state.counters["zombies"] = run.ZombiesOut();
+    const engine::FrameCoverage cov = render->MeasureCoverage();
+    state.counters["screens_filled"] = cov.Screens();
+    state.counters["screens_blended"] = cov.BlendedScreens();
+    if (const char* prefix = std::getenv("GM_FRAME_PNG")) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        const std::string path = std::string(prefix) + "-" + std::to_string(width) + "x" +
+                                 std::to_string(height) + ".png";
+        if (!render->Capture(*backend, rgba, w, h) || !platform::SavePng(path, rgba.data(), w, h))
+            state.SkipWithError(("cannot write " + path).c_str());
+    }
     render->SetBackend(nullptr);
 }
 BENCHMARK(game_scene_render)
     ->Args({1280, 720})
     ->Args({2400, 1080})
     ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// game_scene_fill/W/H: the windowed scene (no window needed) built into a W×H frame every
+// 10th frame of 60 s after the warm-up; reports the covered target area per frame in screens
+// (every triangle counted in full inside the drawn rectangle and its clip, overlaps adding
+// up): overall, of it what is blended (the rest is opaque, drawn without blending), for the
+// background and foreground layers, and the most in one frame. A count, not a time: the fill
+// the backend pays.
+void game_scene_fill(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    double screens = 0, blended = 0, background = 0, foreground = 0, most = 0;
+    int samples = 0;
+    for (auto _ : state) {
+        SceneRun run(false, "fill");
+        run.engine->SetScreenSize({width, height});
+        auto* render = run.engine->GetModule<engine::RenderModule>();
+        run.Load();
+        for (int f = 0; f < kWarmFrames + 60 * 60; ++f) {
+            run.engine->Frame(kStep);
+            run.KeepPlayerAlive();
+            if (f < kWarmFrames || f % 10 != 0)
+                continue;
+            render->BuildFrame(width, height);
+            const engine::FrameCoverage cov = render->MeasureCoverage();
+            screens += cov.Screens();
+            blended += cov.BlendedScreens();
+            background += cov.LayerScreens(engine::SortingLayer::Background);
+            foreground += cov.LayerScreens(engine::SortingLayer::Foreground);
+            most = std::max(most, cov.Screens());
+            ++samples;
+        }
+    }
+    const double n = std::max(samples, 1);
+    state.counters["screens_filled"] = screens / n;
+    state.counters["screens_blended"] = blended / n;
+    state.counters["background_screens"] = background / n;
+    state.counters["foreground_screens"] = foreground / n;
+    state.counters["most_screens"] = most;
+}
+BENCHMARK(game_scene_fill)
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

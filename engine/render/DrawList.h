@@ -5,6 +5,7 @@
 // Buffers are reserved once and reused, so a steady frame does not allocate.
 #include "engine/Math.h"
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ struct DrawCmd {
     int texture = -1; // backend texture id, -1 for untextured
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Set by the render module in the mapped frame only:
+    // every vertex has alpha 1 (untextured): drawing without blending gives the same pixels;
+    bool opaque = false;
+    // target rows from this one down are covered by something opaque drawn later: they may be
+    // left undrawn (the backend narrows its clip rectangle).
+    int clipBottom = INT_MAX;
 };
 
 class DrawList {

@@ -2,6 +2,8 @@
 
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -22,6 +24,7 @@ void RenderModule::OnSceneUnloading(std::string_view) {
 
 void RenderModule::CollectRenderers() {
     renderersDrawn_ = 0;
+    coverCount_ = 0;
     for (GameObject* o : engine_.objects()) {
         if (o->destroyed() || !o->activeInHierarchy())
             continue;
@@ -32,8 +35,12 @@ void RenderModule::CollectRenderers() {
                 continue;
             // A renderer that only adds triangles still lands on its own layer and order.
             world_.Begin(r->sortingLayer, r->sortingOrder);
+            const uint32_t seq = world_.cmds.back().seq;
             r->Draw(world_);
             ++renderersDrawn_;
+            Rect cover;
+            if (coverCount_ < kMaxCovers && r->OpaqueCover(cover))
+                covers_[coverCount_++] = {r->sortingLayer, r->sortingOrder, seq, cover, INT_MAX};
         }
     }
 }
@@ -62,12 +69,97 @@ void RenderModule::BuildFrame(int targetWidth, int targetHeight) {
     const float wbx = vx + (kCanvasWidth * 0.5f - c.x * ppu) * mapping_.scaleX;
     const float way = -ppu * mapping_.scaleY;
     const float wby = vy + (kCanvasHeight * 0.5f + c.y * ppu) * mapping_.scaleY;
-    AppendMapped(world_, wax, wbx, way, wby);
-    AppendMapped(canvas_, mapping_.scaleX, vx, mapping_.scaleY, vy);
+    worldMap_ = {wax, wbx, way, wby};
+    canvasMap_ = {mapping_.scaleX, vx, mapping_.scaleY, vy};
+    drawnRect_ = DrawnRect(targetWidth, targetHeight);
+    FindCuts();
+    AppendMapped(world_, wax, wbx, way, wby, true);
+    AppendMapped(canvas_, mapping_.scaleX, vx, mapping_.scaleY, vy, false);
     AppendDebugLines(wax, wbx, way, wby);
 }
 
-void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float ay, float by) {
+FrameCoverage RenderModule::MeasureCoverage() const {
+    FrameCoverage out;
+    out.drawnArea = static_cast<double>(drawnRect_.w) * drawnRect_.h;
+    auto clipped = [this](int clipBottom) {
+        PixelRect r = drawnRect_;
+        if (clipBottom != INT_MAX)
+            r.h = std::max(0, std::min(r.h, clipBottom - r.y));
+        return r;
+    };
+    // Per layer from the sorted lists (the frame merges commands across layers).
+    auto add = [&](const DrawList& list, const AxisMap& map, bool world) {
+        for (const DrawCmd& cmd : list.cmds)
+            out.byLayer[static_cast<int>(cmd.layer)] += CoveredArea(
+                list, cmd, map, clipped(world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX));
+    };
+    add(world_, worldMap_, true);
+    add(canvas_, canvasMap_, false);
+    for (const DrawCmd& cmd : frame_.cmds) {
+        const double a = CoveredArea(frame_, cmd, AxisMap{}, clipped(cmd.clipBottom));
+        out.total += a;
+        if (cmd.opaque)
+            out.opaque += a;
+    }
+    return out;
+}
+
+void RenderModule::FindCuts() {
+    const PixelRect d = drawnRect_;
+    for (int i = 0; i < coverCount_; ++i) {
+        Cover& c = covers_[i];
+        const Vector2 a = worldMap_.Apply({c.world.x, c.world.y});
+        const Vector2 b = worldMap_.Apply({c.world.x + c.world.w, c.world.y + c.world.h});
+        const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        c.cutRow = INT_MAX;
+        if (left > static_cast<float>(d.x) || right < static_cast<float>(d.x + d.w) ||
+            bottom < static_cast<float>(d.y + d.h) || !std::isfinite(top))
+            continue;
+        // Rows whose pixel centres lie below the cover's top edge are all overdrawn; one row
+        // more of margin keeps rounding at the edge out of the cut.
+        c.cutRow = static_cast<int>(std::floor(top)) + 2;
+    }
+}
+
+int RenderModule::ClipBottomFor(const DrawCmd& cmd) const {
+    int row = INT_MAX;
+    for (int i = 0; i < coverCount_; ++i) {
+        const Cover& c = covers_[i];
+        const bool before = cmd.layer != c.layer   ? cmd.layer < c.layer
+                            : cmd.order != c.order ? cmd.order < c.order
+                                                   : cmd.seq < c.seq;
+        if (before)
+            row = std::min(row, c.cutRow);
+    }
+    return row;
+}
+
+void RenderModule::Emit(const DrawCmd& like, bool opaque, int clipBottom, const uint32_t* idx,
+                        uint32_t count, uint32_t base) {
+    if (count == 0)
+        return;
+    // Sorted commands become one contiguous run of indices; neighbours drawn the same way
+    // merge into one backend call.
+    if (frame_.cmds.empty() || frame_.cmds.back().texture != like.texture ||
+        frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom) {
+        DrawCmd out;
+        out.layer = like.layer;
+        out.order = like.order;
+        out.texture = like.texture;
+        out.opaque = opaque;
+        out.clipBottom = clipBottom;
+        out.seq = static_cast<uint32_t>(frame_.cmds.size());
+        out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
+        frame_.cmds.push_back(out);
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        frame_.indices.push_back(base + idx[i]);
+    frame_.cmds.back().indexCount += count;
+}
+
+void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float ay, float by,
+                                bool world) {
     const uint32_t base = static_cast<uint32_t>(frame_.vertices.size());
     for (const Vertex& v : src.vertices) {
         Vertex m = v;
@@ -75,23 +167,44 @@ void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float a
         m.y = ay * v.y + by;
         frame_.vertices.push_back(m);
     }
+    // An opaque run smaller than this (target pixels) stays with its blended neighbours: a
+    // separate backend call costs more than blending it.
+    constexpr float kOpaqueRunArea = 128.0f * 128.0f;
+    const float areaScale = std::fabs(ax * ay) * 0.5f;
     for (const DrawCmd& cmd : src.cmds) {
         if (cmd.indexCount == 0)
             continue;
-        // Sorted commands become one contiguous run of indices; neighbours with the same
-        // texture merge into one backend call.
-        if (frame_.cmds.empty() || frame_.cmds.back().texture != cmd.texture) {
-            DrawCmd out;
-            out.layer = cmd.layer;
-            out.order = cmd.order;
-            out.texture = cmd.texture;
-            out.seq = static_cast<uint32_t>(frame_.cmds.size());
-            out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
-            frame_.cmds.push_back(out);
+        const int clip = world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX;
+        const uint32_t* idx = src.indices.data() + cmd.firstIndex;
+        const uint32_t n = cmd.indexCount - cmd.indexCount % 3;
+        if (cmd.texture >= 0) {
+            Emit(cmd, false, clip, idx, cmd.indexCount, base);
+            continue;
         }
-        for (uint32_t i = 0; i < cmd.indexCount; ++i)
-            frame_.indices.push_back(base + src.indices[cmd.firstIndex + i]);
-        frame_.cmds.back().indexCount += cmd.indexCount;
+        auto opaqueAt = [&](uint32_t t) {
+            return src.vertices[idx[t]].a == 255 && src.vertices[idx[t + 1]].a == 255 &&
+                   src.vertices[idx[t + 2]].a == 255;
+        };
+        uint32_t pending = 0;
+        for (uint32_t t = 0; t < n;) {
+            if (!opaqueAt(t)) {
+                t += 3;
+                continue;
+            }
+            const uint32_t start = t;
+            float area = 0;
+            for (; t < n && opaqueAt(t); t += 3) {
+                const Vertex &p = src.vertices[idx[t]], &q = src.vertices[idx[t + 1]],
+                             &r = src.vertices[idx[t + 2]];
+                area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
+            }
+            if (area * areaScale < kOpaqueRunArea)
+                continue;
+            Emit(cmd, false, clip, idx + pending, start - pending, base);
+            Emit(cmd, true, clip, idx + start, t - start, base);
+            pending = t;
+        }
+        Emit(cmd, false, clip, idx + pending, cmd.indexCount - pending, base);
     }
 }
 

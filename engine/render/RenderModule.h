@@ -7,10 +7,15 @@
 //   4. maps world units through the main camera and canvas pixels through the letterbox onto
 //      the target, draws debug lines on top, merges neighbouring commands that share a
 //      texture, and hands the frame to the backend.
+// Two savings keep the pixels the same while filling fewer: rows under a renderer's opaque
+// cover that spans the drawn rectangle's width down to its bottom are clipped off every
+// command drawn before it, and large runs of opaque untextured triangles are marked for
+// drawing without blending.
 // Without a backend (headless runs) OnRender does nothing; BuildFrame still works for tests.
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
@@ -57,6 +62,9 @@ public:
     PixelRect viewport() const { return mapping_.viewport; }
     Color background() const { return background_; }
     int renderersDrawn() const { return renderersDrawn_; }
+    // After BuildFrame: the target pixels the frame's triangles cover inside the drawn
+    // rectangle, per sorting layer (walks every triangle: for benchmarks and tests).
+    FrameCoverage MeasureCoverage() const;
 
     // Raised in the render phase after the scene's renderers; append world geometry.
     Event<DrawList&> worldOverlay;
@@ -75,7 +83,13 @@ private:
     // The canvas's letterbox viewport, or the whole target when the main camera extends the
     // world beyond the canvas.
     PixelRect DrawnRect(int targetWidth, int targetHeight) const;
-    void AppendMapped(const DrawList& src, float ax, float bx, float ay, float by);
+    void AppendMapped(const DrawList& src, float ax, float bx, float ay, float by, bool world);
+    // Appends count indices (offset by base) to the frame, joining the last command when it
+    // draws the same way.
+    void Emit(const DrawCmd& like, bool opaque, int clipBottom, const uint32_t* idx, uint32_t count,
+              uint32_t base);
+    void FindCuts();
+    int ClipBottomFor(const DrawCmd& cmd) const;
     void AppendDebugLines(float ax, float bx, float ay, float by);
     void SyncTextures(RenderBackend& backend);
 
@@ -88,6 +102,20 @@ private:
     DebugLines debug_;
     TextureStore textures_;
     CanvasMapping mapping_;
+    AxisMap worldMap_, canvasMap_;
+    PixelRect drawnRect_;
+    // Opaque covers met while collecting: the sort key of the renderer's first command and
+    // its world rectangle; then, per cover, the first target row it hides (INT_MAX: none).
+    struct Cover {
+        SortingLayer layer;
+        int order;
+        uint32_t seq;
+        Rect world;
+        int cutRow;
+    };
+    static constexpr int kMaxCovers = 8;
+    Cover covers_[kMaxCovers];
+    int coverCount_ = 0;
     Color background_ = Color::black();
     int renderersDrawn_ = 0;
     uint64_t syncedBackend_ = 0;

@@ -15,6 +15,9 @@ public:
 
     // Called once per rendered frame, in the render phase; appends geometry, changes nothing.
     virtual void Draw(DrawList& out) = 0;
+    // A world rectangle this renderer's drawing covers with opaque colour this frame (the
+    // render module leaves what lies under it undrawn). False when there is none.
+    virtual bool OpaqueCover(Rect&) const { return false; }
 
     // Material: the main colour multiplies the drawing; the tint is added on top (flashes).
     Color GetColor() const override { return color; }

@@ -4,6 +4,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/WorldAffine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 ShapeRenderer& ShapeRenderer::AddPolygon(std::span<const Vector2> points, const Paint& paint) {
@@ -38,6 +41,20 @@ void ShapeRenderer::Draw(DrawList& out) {
     if (flipX)
         xf = xf * Affine2::TRS({}, 0, {-1, 1});
     Shapes::AppendMesh(out, mesh_, xf, color, TintAdd(tint));
+}
+
+bool ShapeRenderer::OpaqueCover(Rect& world) const {
+    if (opaqueRect.w <= 0 || opaqueRect.h <= 0 || color.a < 1)
+        return false;
+    const Affine2 xf = WorldAffine(*transform());
+    if (xf.b != 0 || xf.c != 0)
+        return false;
+    // A flip in x mirrors the rectangle about the object's origin.
+    const float sx = flipX ? -xf.a : xf.a;
+    const float xa = sx * opaqueRect.x + xf.tx, xb = sx * (opaqueRect.x + opaqueRect.w) + xf.tx;
+    const float ya = xf.d * opaqueRect.y + xf.ty, yb = xf.d * (opaqueRect.y + opaqueRect.h) + xf.ty;
+    world = {std::min(xa, xb), std::min(ya, yb), std::fabs(xb - xa), std::fabs(yb - ya)};
+    return true;
 }
 
 } // namespace engine

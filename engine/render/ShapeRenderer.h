@@ -27,9 +27,14 @@ public:
 
     const ShapeMesh& mesh() const { return mesh_; }
     bool flipX = false;
+    // A rectangle (local units) that the shapes fill with opaque colour, declared by whoever
+    // built them; empty (w or h 0) for none. Reported as the renderer's opaque cover while
+    // the main colour is opaque and the object is not rotated.
+    Rect opaqueRect;
 
     // Render phase: appends the shapes in world units.
     void Draw(DrawList& out) override;
+    bool OpaqueCover(Rect& world) const override;
 
 private:
     ShapeMesh mesh_;

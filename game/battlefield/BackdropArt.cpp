@@ -126,6 +126,13 @@ struct Scene {
         return Pen{sr, GlowTexture()};
     }
 
+    // The street's first boxes fill it from the view's bottom to `top` with ground colours:
+    // what the layers behind draw there is never seen, and the renderer says so.
+    void GroundCover(Pen& g, float top) const {
+        if (st.ground.a >= 1 && st.groundDark.a >= 1)
+            g.r->opaqueRect = {-halfW, kBottom, halfW * 2, top - kBottom};
+    }
+
     int GlowTexture() {
         engine::TextureStore* ts = Textures();
         return ts ? BackdropTextures::Glow(*ts) : -1;
@@ -437,6 +444,7 @@ void City(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack + 0.02f);
     g.VBox(-W, kWalk, W, kBack + 0.02f, Shade(s.st.ground, 1.25f), Shade(s.st.ground, 1.05f));
     for (float x = -W; x < W; x += 1.1f)
         g.Box(x, kWalk + 0.02f, x + 0.025f, kBack, Alpha(s.st.groundDark, 0.45f));
@@ -526,6 +534,7 @@ void Graveyard(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     g.Box(-W, kWalk - 0.06f, W, kWalk + 0.03f, Alpha(s.st.groundLine, 0.35f));
     for (float x = -W; x < W; x += s.R(0.12f, 0.3f)) { // grass along the far edge
@@ -635,6 +644,7 @@ void Desert(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     for (float y = -0.25f; y > -2.5f; y -= s.R(0.35f, 0.5f)) { // wind ripples
         std::vector<Vector2> ripple;
@@ -730,6 +740,7 @@ void Castle(Scene& s) {
                          {s.R(0.25f, 0.45f), s.R(0.2f, 0.35f)}, c, 14);
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     int row = 0;
     for (float y = kBack - 0.2f; y > kBottom; y -= 0.32f, ++row) // cobbles
@@ -814,6 +825,7 @@ void Forest(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     for (int i = 0; i < 70; ++i) // fallen needles and leaves
         g.Ellipse({s.R(-W, W), s.R(-2.4f, -0.1f)}, {s.R(0.04f, 0.1f), s.R(0.015f, 0.035f)},
@@ -920,6 +932,7 @@ void Crypt(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     int row = 0;
     for (float y = kBack - 0.3f; y > kBottom; y -= 0.62f, ++row) // flagstones
@@ -1014,6 +1027,7 @@ void Laboratory(Scene& s) {
     }
 
     Pen g = s.Layer("Street", SortingLayer::Background, 9);
+    s.GroundCover(g, kBack);
     g.VBox(-W, kBottom, W, kBack, s.st.ground, s.st.groundDark);
     for (float x = -W; x < W; x += 1.5f) { // floor plates and rivets
         g.Box(x, kBottom, x + 0.03f, kWalk - 0.2f, Alpha(s.st.groundDark, 0.8f));

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 static_assert(sizeof(SDL_Vertex) == sizeof(engine::Vertex));
@@ -22,6 +24,8 @@ void SetError(std::string* error, const char* what) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     textures_.reserve(64);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -107,6 +111,7 @@ void SdlRenderBackend::BeginFrame(engine::Color bg, engine::PixelRect vp) {
         SDL_RenderFillRect(renderer_, &r);
     }
     SDL_RenderSetClipRect(renderer_, &r);
+    viewport_ = vp;
 }
 
 void SdlRenderBackend::Submit(const engine::DrawList& frame) {
@@ -114,6 +119,8 @@ void SdlRenderBackend::Submit(const engine::DrawList& frame) {
         return;
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(frame.vertices.data());
     const int nv = static_cast<int>(frame.vertices.size());
+    int clipBottom = INT_MAX;
+    bool opaque = false;
     for (const engine::DrawCmd& cmd : frame.cmds) {
         if (cmd.indexCount == 0)
             continue;
@@ -123,9 +130,35 @@ void SdlRenderBackend::Submit(const engine::DrawList& frame) {
         // A command whose texture is missing is skipped rather than drawn as flat colour.
         if (cmd.texture >= 0 && !tex)
             continue;
+        // SDL's software renderer blits level textured quads as scaled rectangles, whose
+        // texel steps start from the clipped edge: a narrower clip would shift them.
+        const int wantClip = software_ && tex ? INT_MAX : cmd.clipBottom;
+        if (wantClip != clipBottom) {
+            clipBottom = wantClip;
+            SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+            if (clipBottom != INT_MAX)
+                r.h = std::max(0, std::min(r.h, clipBottom - r.y));
+            SDL_RenderSetClipRect(renderer_, &r);
+        }
+        if (clipBottom != INT_MAX && clipBottom <= viewport_.y)
+            continue; // wholly hidden
+        // Without a texture the draw blend mode applies: off for opaque runs (alpha 1 blends
+        // to the same pixels).
+        const bool wantOpaque = !tex && cmd.opaque;
+        if (!tex && wantOpaque != opaque) {
+            opaque = wantOpaque;
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
         const int* idx = reinterpret_cast<const int*>(frame.indices.data() + cmd.firstIndex);
         SDL_RenderGeometry(renderer_, tex, verts, nv, idx, static_cast<int>(cmd.indexCount));
         ++geometryCalls_;
+    }
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipBottom != INT_MAX) {
+        SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        SDL_RenderSetClipRect(renderer_, &r);
     }
 }
 

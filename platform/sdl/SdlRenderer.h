@@ -51,6 +51,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     std::vector<SDL_Texture*> textures_;
+    engine::PixelRect viewport_;
+    bool software_ = false;
     int geometryCalls_ = 0;
 };
 

@@ -1,8 +1,10 @@
 // The run background per BackgroundTypes, the scrolling layers, and the designer data files.
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battlefield/Another.h"
 #include "game/battlefield/BackgroundManager.h"
@@ -16,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +108,71 @@ TEST(Background, WideScreensSeeMoreStreetInsteadOfBarsWhenTheCameraExtends) {
     rm->Render(backend);
     EXPECT_EQ(backend.drawn, (engine::PixelRect{0, 0, 2400, 1080}));
     EXPECT_EQ(rm->viewport(), (engine::PixelRect{240, 0, 1920, 1080})); // the canvas stays put
+}
+
+// Every street claims an opaque cover from below the view up to its far edge; the claim must
+// hold (its opaque triangles fill the rectangle), and the layers behind must then be drawn
+// clipped above it, on a 20:9 phone as on a 16:9 one.
+TEST(Background, EachStreetCoversWhatItClaimsAndTheLayersBehindAreClipped) {
+    fxtest::FxHarness h;
+    GameObject* camObj = h->CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform()->SetPosition({0, 2.5f, -10});
+    auto* camera = camObj->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;
+    camera->extendBeyondCanvas = true;
+    game::Battlefield bf = game::BuildBattlefield(h.engine(), BackgroundTypes::Normal);
+    auto* rm = h->GetModule<engine::RenderModule>();
+    for (int i = 0; i < game::CharacterCount; ++i) {
+        const auto type = static_cast<BackgroundTypes>(i);
+        bf.background->SetBackground(type);
+        h.Frame();
+        const std::string name(game::BackgroundTypeName(type));
+        engine::Transform* st = bf.background->current()->transform()->Find("Street");
+        ASSERT_NE(st, nullptr) << name;
+        auto* street = st->gameObject()->GetComponent<engine::ShapeRenderer>();
+        ASSERT_NE(street, nullptr) << name;
+        const engine::Rect cover = street->opaqueRect;
+        ASSERT_GT(cover.w * cover.h, 0) << name;
+        // Opaque triangles of the street's mesh inside the claimed rectangle, in 1/100 units.
+        const engine::ShapeMesh& m = street->mesh();
+        const engine::PixelRect clip{static_cast<int>(std::lround(cover.x * 100)),
+                                     static_cast<int>(std::lround(cover.y * 100)),
+                                     static_cast<int>(std::lround(cover.w * 100)),
+                                     static_cast<int>(std::lround(cover.h * 100))};
+        double filled = 0;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            bool opaque = true;
+            for (size_t k = 0; k < 3; ++k)
+                opaque = opaque && m.colors[m.indices[t + k]].a >= 1;
+            if (opaque)
+                filled += engine::ClippedTriangleArea(m.positions[m.indices[t]] * 100,
+                                                      m.positions[m.indices[t + 1]] * 100,
+                                                      m.positions[m.indices[t + 2]] * 100, clip);
+        }
+        EXPECT_GE(filled, 0.9999 * clip.w * clip.h) << name;
+
+        for (auto [w, hh] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+            rm->BuildFrame(w, hh);
+            const int streetTop = static_cast<int>(
+                std::floor(camera->WorldToScreenPoint({0, cover.y + cover.h}, w, hh).y));
+            int clipped = 0;
+            for (const engine::DrawCmd& c : rm->frame().cmds)
+                if (c.clipBottom != INT_MAX) {
+                    EXPECT_GT(c.clipBottom, streetTop) << name << " " << w;
+                    EXPECT_EQ(c.layer, engine::SortingLayer::Background) << name << " " << w;
+                    ++clipped;
+                }
+            EXPECT_GT(clipped, 0) << name << " " << w;
+            const engine::FrameCoverage withCover = rm->MeasureCoverage();
+            street->opaqueRect = {};
+            rm->BuildFrame(w, hh);
+            const engine::FrameCoverage without = rm->MeasureCoverage();
+            street->opaqueRect = cover;
+            EXPECT_LT(withCover.total, without.total - 0.15 * withCover.drawnArea)
+                << name << " " << w;
+        }
+    }
 }
 
 TEST(Fog, DriftWrapsWithinOneTextureWidth) {
