@@ -137,25 +137,37 @@ int RenderModule::ClipBottomFor(const DrawCmd& cmd) const {
 
 void RenderModule::Emit(const DrawCmd& like, bool opaque, int clipBottom, const uint32_t* idx,
                         uint32_t count, uint32_t base) {
-    if (count == 0)
-        return;
-    // Sorted commands become one contiguous run of indices; neighbours drawn the same way
-    // merge into one backend call.
-    if (frame_.cmds.empty() || frame_.cmds.back().texture != like.texture ||
-        frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom) {
-        DrawCmd out;
-        out.layer = like.layer;
-        out.order = like.order;
-        out.texture = like.texture;
-        out.opaque = opaque;
-        out.clipBottom = clipBottom;
-        out.seq = static_cast<uint32_t>(frame_.cmds.size());
-        out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
-        frame_.cmds.push_back(out);
+    // Triangles wholly outside the drawn rectangle (or under the cut) light no pixel; the
+    // backend need not be handed them.
+    const float x0 = static_cast<float>(drawnRect_.x),
+                x1 = static_cast<float>(drawnRect_.x + drawnRect_.w);
+    const float y0 = static_cast<float>(drawnRect_.y);
+    const float y1 = static_cast<float>(std::min(drawnRect_.y + drawnRect_.h, clipBottom));
+    const Vertex* v = frame_.vertices.data() + base;
+    for (uint32_t t = 0; t + 2 < count; t += 3) {
+        const Vertex &p = v[idx[t]], &q = v[idx[t + 1]], &r = v[idx[t + 2]];
+        if ((p.x <= x0 && q.x <= x0 && r.x <= x0) || (p.x >= x1 && q.x >= x1 && r.x >= x1) ||
+            (p.y <= y0 && q.y <= y0 && r.y <= y0) || (p.y >= y1 && q.y >= y1 && r.y >= y1))
+            continue;
+        // Sorted commands become one contiguous run of indices; neighbours drawn the same way
+        // merge into one backend call.
+        if (frame_.cmds.empty() || frame_.cmds.back().texture != like.texture ||
+            frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom) {
+            DrawCmd out;
+            out.layer = like.layer;
+            out.order = like.order;
+            out.texture = like.texture;
+            out.opaque = opaque;
+            out.clipBottom = clipBottom;
+            out.seq = static_cast<uint32_t>(frame_.cmds.size());
+            out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
+            frame_.cmds.push_back(out);
+        }
+        frame_.indices.push_back(base + idx[t]);
+        frame_.indices.push_back(base + idx[t + 1]);
+        frame_.indices.push_back(base + idx[t + 2]);
+        frame_.cmds.back().indexCount += 3;
     }
-    for (uint32_t i = 0; i < count; ++i)
-        frame_.indices.push_back(base + idx[i]);
-    frame_.cmds.back().indexCount += count;
 }
 
 void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float ay, float by,

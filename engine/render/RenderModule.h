@@ -7,10 +7,10 @@
 //   4. maps world units through the main camera and canvas pixels through the letterbox onto
 //      the target, draws debug lines on top, merges neighbouring commands that share a
 //      texture, and hands the frame to the backend.
-// Two savings keep the pixels the same while filling fewer: rows under a renderer's opaque
-// cover that spans the drawn rectangle's width down to its bottom are clipped off every
-// command drawn before it, and large runs of opaque untextured triangles are marked for
-// drawing without blending.
+// Three savings keep the pixels the same while drawing less: triangles wholly outside the
+// drawn rectangle are left out, rows under a renderer's opaque cover that spans the drawn
+// rectangle's width down to its bottom are clipped off every command drawn before it, and
+// large runs of opaque untextured triangles are marked for drawing without blending.
 // Without a backend (headless runs) OnRender does nothing; BuildFrame still works for tests.
 #include "engine/Engine.h"
 #include "engine/Event.h"
