@@ -140,7 +140,7 @@ TEST(BalanceLab, BotShopChainHasARowPerRunAndLevelsThatRise) {
 
 TEST(BalanceLab, BadArgumentsAreRefusedWithAReason) {
     for (const char* args : {"--levels 0-3", "--weapons 6", "--seeds 0", "--levels x", "--bot-shop",
-                             "--chain 2 --bot-shop --spend"}) {
+                             "--chain 2 --bot-shop --spend", "--chain 2 --chains 0"}) {
         SCOPED_TRACE(args);
         const Output o = Lab(std::string(args) + " 2>&1");
         EXPECT_EQ(o.status, 2) << o.out;
