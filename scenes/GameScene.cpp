@@ -275,6 +275,8 @@ void RunReport::AddToSummary(nlohmann::json& s) const {
     s["experience_gained"] = controller ? controller->Experiencegained() : 0;
     s["level"] = controller ? controller->ActualLevel() : 1;
     s["brains"] = controller ? controller->BrainsPickedUp() : 0;
+    if (const game::PoolOfPickups* pool = game::PoolOfPickups::Get())
+        s["brains_dropped"] = pool->brainsDropped;
     const auto* player =
         controller ? dynamic_cast<const game::PlayerBehaviour*>(controller->Player) : nullptr;
     s["revives"] = player ? player->revives : 0;

@@ -260,6 +260,7 @@ void PoolOfPickups::SpawnBrain(engine::Vector3 pos, float size, int amount) {
     poolBrainCase.erase(poolBrainCase.begin());
     if (auto* b = o->GetComponent<BrainCase>())
         b->Brain = amount;
+    ++brainsDropped;
     Show(o, pos, size);
 }
 

@@ -65,6 +65,9 @@ public:
     engine::Vector3 originPosition{100, 100, 0};
     engine::Vector3 startPos{-5, -5, 0};
     GameScripts::Utilities::Clock weaponSpawnClock, healthSpawnClock, characterSpawnClock;
+    // Brains shown on the street this run (a zombie that dies with its drop point outside the
+    // street leaves none).
+    int brainsDropped = 0;
 
     PoolOfPickups();
 
