@@ -179,7 +179,8 @@ BENCHMARK(game_scene)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // game_scene_special/N: the same scene played as character N (1 zombie .. 6 Frankenstein) with
 // its special attack started 5 s in (and again whenever the advert renewal is offered); heap
-// allocations per frame are counted while the attack runs, after its first 2 s.
+// allocations per frame are counted while the attack runs, after its first 2 s (GM_ALLOC_TRACE
+// traces those).
 void game_scene_special(benchmark::State& state) {
     constexpr int kStart = 5 * 60, kWarm = 7 * 60, kEnd = 34 * 60;
     double allocsPerFrame = 0;
@@ -196,10 +197,14 @@ void game_scene_special(benchmark::State& state) {
             game::SuperAttacksController* sac = game::SuperAttacksController::Get();
             if (f == kStart && sac && sac->runningAttack < 0)
                 sac->SpecialAttackButtonPressed();
+            const bool measure = f >= kWarm && sac && sac->runningAttack >= 0;
             const uint64_t a0 = gmtest::ThreadAllocationCount();
-            hp.Frame();
+            {
+                TraceAllocations trace(measure);
+                hp.Frame();
+            }
             const uint64_t a1 = gmtest::ThreadAllocationCount();
-            if (f >= kWarm && sac && sac->runningAttack >= 0) {
+            if (measure) {
                 allocs += a1 - a0;
                 ++measured;
             }

@@ -7,6 +7,8 @@
 #include "game/actions/Forever.h"
 #include "game/actions/Sequence.h"
 
+#include <algorithm>
+
 namespace GameScripts::Utilities {
 
 std::vector<Action*> Actions::actionsPending;
@@ -106,6 +108,16 @@ Action* Actions::FadeOut(SkeletonTarget skeleton, float duration) {
     a->SetDuration(duration);
     a->SetTargetValue(0.0f);
     return a;
+}
+
+void Actions::Reserve(size_t perKind) {
+    Pools::get<Utilities::Delay>()->Reserve(perKind);
+    Pools::get<Utilities::Run>()->Reserve(perKind);
+    Pools::get<Utilities::Sequence>()->Reserve(perKind);
+    Pools::get<Utilities::Forever>()->Reserve(perKind);
+    Pools::get<Utilities::FadeIn>()->Reserve(perKind);
+    Pools::get<Utilities::FadeOut>()->Reserve(perKind);
+    actionsPending.reserve(std::max(INITIAL_PENDING, perKind * 6));
 }
 
 void Actions::AddAction(Action* action) {

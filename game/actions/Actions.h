@@ -24,6 +24,9 @@ class Actions {
 public:
     // An action of kind T from its pool.
     template <class T> static T* action() { return Pools::get<T>()->obtain(); }
+    // Load time: at least perKind free actions of every kind and room for that many pending
+    // of each (allocates), so a scene's frames find their actions ready.
+    static void Reserve(size_t perKind);
 
     static Action* Delay(float duration);
     static Action* Run(RunAction runAction, void* parameter = nullptr);

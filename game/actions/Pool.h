@@ -41,6 +41,18 @@ public:
     }
     T* obtain() { return get(); }
 
+    // Makes items (allocates) until at least n are free, with room in the stack for every item
+    // made; for load time, so that get() in a frame finds one.
+    void Reserve(size_t n) {
+        if (pool.size() >= n)
+            return;
+        const size_t total = made_.size() + (n - pool.size());
+        made_.reserve(total);
+        pool.reserve(total);
+        while (pool.size() < n)
+            Take(Make());
+    }
+
     // Resets the item and pushes it. An item already in the stack is left alone: pushing it
     // twice would hand the same object to two later holders.
     void free(T* t) {
@@ -70,6 +82,8 @@ public:
 private:
     T* Make() {
         made_.push_back(std::make_unique<T>());
+        // Every item can be back in the stack at once: frees never reallocate it.
+        pool.reserve(made_.size());
         T* t = made_.back().get();
         t->madeByPool_ = true;
         return t;

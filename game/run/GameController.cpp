@@ -60,6 +60,9 @@ void GameController::Awake() {
     OnGameEnd.Reserve(512);
     OnPlayerDeath.Reserve(512);
     OnSpecialCharacterAbilityActivated.Reserve(512);
+    // A run holds at most about 25 timed actions of one kind at once (fading casings and
+    // pickups, minions, the death's delays); the pools are made with room to spare.
+    GameScripts::Utilities::Actions::Reserve(ActionsPerKind);
 }
 
 void GameController::ResolveCollaborators() {

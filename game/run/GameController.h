@@ -37,6 +37,8 @@ public:
     static inline int ExpFactor = 300;
     // Experience stops growing here: the save refuses more as damage.
     static constexpr int64_t ExperienceCap = INT32_MAX;
+    // Timed actions of each kind made when the controller wakes.
+    static constexpr size_t ActionsPerKind = 64;
     // The live controller: set when a controller awakes, cleared when it is destroyed.
     static inline GameController* instance = nullptr;
 

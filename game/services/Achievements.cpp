@@ -4,6 +4,8 @@
 #include "engine/Singleton.h"
 #include "game/services/SocialPlatform.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -87,10 +89,16 @@ void Achievements::Prepare() {
     achievements.try_emplace(AchievementCodes::NEARDEATH_AIRSTRIKE_ACHIEVEMENT,
                              AchievementCodes::NEARDEATH_AIRSTRIKE_ACHIEVEMENT,
                              GameServiceAchievement{actualKeys.NearDeathAirstrikeKey}, 0, 1);
+    size_t tiers = achievements.size();
+    for (const auto& [code, set] : achievementSet)
+        tiers += set.Get().size();
+    achievementsCompleted.reserve(tiers);
+    reportQueue.reserve(tiers);
 }
 
 bool Achievements::ShouldReport(const AchievementContainer& c) const {
-    return !c.IsCompleted() && !achievementsCompleted.contains(c.Id());
+    return !c.IsCompleted() && std::find(achievementsCompleted.begin(), achievementsCompleted.end(),
+                                         std::string_view(c.Id())) == achievementsCompleted.end();
 }
 
 void Achievements::Report(AchievementContainer& c, float percent) {
@@ -100,7 +108,9 @@ void Achievements::Report(AchievementContainer& c, float percent) {
     AchievementContainer* tier = &c;
     social->reportProgress(c.Id(), percent, [this, tier, percent](bool ok) {
         if (ok && percent >= 100.0f) {
-            achievementsCompleted.insert(tier->Id());
+            if (std::find(achievementsCompleted.begin(), achievementsCompleted.end(),
+                          std::string_view(tier->Id())) == achievementsCompleted.end())
+                achievementsCompleted.push_back(tier->Id());
 #ifndef NDEBUG
             engine::Log::Debug("%s: %s:%s Completed IN ACHIEVEMENTS SERVICE.", TAG.data(),
                                tier->Id().c_str(), NameOf(tier->Code()).c_str());

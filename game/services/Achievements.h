@@ -10,7 +10,6 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,9 @@ public:
     std::array<std::vector<std::string>, 8> achievementsKeys;
     std::map<AchievementCodes, AchievementSet> achievementSet;
     std::map<AchievementCodes, AchievementContainer> achievements;
-    std::set<std::string, std::less<>> achievementsCompleted;
+    // Ids reported complete since the last Load (views of the tiers' own ids, room for every
+    // tier made by Prepare, so an unlock in a frame does not allocate).
+    std::vector<std::string_view> achievementsCompleted;
     std::vector<AchievementContainer*> reportQueue; // a stack; nothing retries it
 
     // Takes the targets and both id sets from the games-service settings.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <system_error>
 
 namespace game {
 
@@ -18,6 +19,8 @@ namespace {
 
 // A file larger than this is not ours; it is not read into memory.
 constexpr std::uintmax_t MaxFileBytes = 1 << 20;
+// Room for a few hundred unlocked ids before the map reaches for the heap.
+constexpr size_t ArenaBytes = 64 * 1024;
 
 // The document of a file, or null when it is missing; throws with the reason when it is damaged.
 json ReadDocument(const fs::path& path) {
@@ -62,9 +65,86 @@ void Write(const fs::path& path, const json& doc) {
 
 } // namespace
 
-LocalGamesService::LocalGamesService(fs::path dataDir) : dir_(std::move(dataDir)) {}
+LocalGamesService::LocalGamesService(fs::path dataDir)
+    : dir_(std::move(dataDir)), arena_(new std::byte[ArenaBytes]),
+      arenaResource_(arena_.get(), ArenaBytes), nodes_(&arenaResource_), unlocked_(&nodes_) {
+    try {
+        writer_ = std::thread([this] { Writer(); });
+    } catch (const std::system_error& e) {
+        // No thread to be had: every change is written by the call that makes it.
+        engine::Log::Error("Games service: no writer thread (%s); writing at once", e.what());
+    }
+}
+
+LocalGamesService::~LocalGamesService() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable())
+        writer_.join();
+}
+
+void LocalGamesService::Writer() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || achievementsDirty_ || boardsDirty_; });
+        if (!achievementsDirty_ && !boardsDirty_)
+            return; // stopped with nothing left to write
+        WriteChanged(lock);
+    }
+}
+
+void LocalGamesService::Changed(bool achievements, bool boards,
+                                std::unique_lock<std::mutex>& lock) {
+    achievementsDirty_ = achievementsDirty_ || achievements;
+    boardsDirty_ = boardsDirty_ || boards;
+    ++changes_;
+    if (writer_.joinable())
+        wake_.notify_one();
+    else
+        WriteChanged(lock);
+}
+
+void LocalGamesService::WriteChanged(std::unique_lock<std::mutex>& lock) {
+    const uint64_t upTo = changes_;
+    json achievements, boards;
+    if (achievementsDirty_ && !achievementsBlocked_) {
+        json list = json::object();
+        for (const auto& [id, date] : unlocked_)
+            list[std::string(id)] = std::string(date);
+        achievements = json{{"version", 1}, {"unlocked", std::move(list)}};
+    }
+    if (boardsDirty_ && !leaderboardsBlocked_) {
+        json all = json::object();
+        for (const auto& [id, scores] : boards_) {
+            json arr = json::array();
+            for (const Score& s : scores)
+                arr.push_back({{"score", s.score}, {"date", s.date}});
+            all[id] = std::move(arr);
+        }
+        boards = json{{"version", 1}, {"boards", std::move(all)}};
+    }
+    achievementsDirty_ = boardsDirty_ = false;
+    lock.unlock();
+    if (!achievements.is_null())
+        Write(dir_ / AchievementsFile, achievements);
+    if (!boards.is_null())
+        Write(dir_ / LeaderboardsFile, boards);
+    lock.lock();
+    changesWritten_ = std::max(changesWritten_, upTo);
+    written_.notify_all();
+}
+
+void LocalGamesService::Flush() {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return changesWritten_ >= changes_; });
+}
 
 void LocalGamesService::Load() {
+    Flush();
+    std::lock_guard lock(mutex_);
     unlocked_.clear();
     boards_.clear();
     achievementsBlocked_ = leaderboardsBlocked_ = false;
@@ -78,7 +158,7 @@ void LocalGamesService::Load() {
             for (const auto& [id, date] : list.items()) {
                 if (id.empty() || !date.is_string())
                     throw std::runtime_error("unlocked \"" + id + "\": expected a date text");
-                unlocked_[id] = date.get<std::string>();
+                unlocked_.emplace(id, date.get<std::string>());
             }
         }
     } catch (const std::exception& ex) {
@@ -97,6 +177,7 @@ void LocalGamesService::Load() {
                     throw std::runtime_error("board \"" + id + "\": expected at most " +
                                              std::to_string(MaxScores) + " scores");
                 std::vector<Score>& out = boards_[id];
+                out.reserve(MaxScores + 1);
                 for (const json& s : scores) {
                     if (!s.is_object() || s.size() != 2 || !s.contains("score") ||
                         !s["score"].is_number_integer() || s["score"].get<int64_t>() < 0 ||
@@ -118,8 +199,9 @@ void LocalGamesService::Load() {
 bool LocalGamesService::Unlock(std::string_view id, std::string_view date) {
     if (id.empty() || unlocked_.contains(id))
         return false;
-    unlocked_.emplace(std::string(id), std::string(date));
-    SaveAchievements();
+    std::unique_lock lock(mutex_);
+    unlocked_.emplace(id, date);
+    Changed(true, false, lock);
     return true;
 }
 
@@ -130,9 +212,12 @@ bool LocalGamesService::IsUnlocked(std::string_view id) const {
 void LocalGamesService::PostScore(std::string_view board, int64_t score, std::string_view date) {
     if (board.empty() || score < 0)
         return;
+    std::unique_lock lock(mutex_);
     auto it = boards_.find(board);
-    if (it == boards_.end())
+    if (it == boards_.end()) {
         it = boards_.emplace(std::string(board), std::vector<Score>{}).first;
+        it->second.reserve(MaxScores + 1); // later scores move within it
+    }
     std::vector<Score>& scores = it->second;
     auto at = std::find_if(scores.begin(), scores.end(),
                            [score](const Score& s) { return s.score < score; });
@@ -141,7 +226,7 @@ void LocalGamesService::PostScore(std::string_view board, int64_t score, std::st
     scores.insert(at, Score{score, std::string(date)});
     if (scores.size() > MaxScores)
         scores.resize(MaxScores);
-    SaveLeaderboards();
+    Changed(false, true, lock);
 }
 
 const std::vector<LocalGamesService::Score>& LocalGamesService::Scores(std::string_view b) const {
@@ -157,28 +242,6 @@ std::string LocalGamesService::Today() {
     char buf[16];
     std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
     return buf;
-}
-
-void LocalGamesService::SaveAchievements() {
-    if (achievementsBlocked_)
-        return;
-    json list = json::object();
-    for (const auto& [id, date] : unlocked_)
-        list[id] = date;
-    Write(dir_ / AchievementsFile, json{{"version", 1}, {"unlocked", list}});
-}
-
-void LocalGamesService::SaveLeaderboards() {
-    if (leaderboardsBlocked_)
-        return;
-    json boards = json::object();
-    for (const auto& [id, scores] : boards_) {
-        json arr = json::array();
-        for (const Score& s : scores)
-            arr.push_back({{"score", s.score}, {"date", s.date}});
-        boards[id] = arr;
-    }
-    Write(dir_ / LeaderboardsFile, json{{"version", 1}, {"boards", boards}});
 }
 
 } // namespace game

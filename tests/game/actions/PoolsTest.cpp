@@ -1,5 +1,6 @@
 #include "game/actions/Pools.h"
 #include "game/actions/Pooleable.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,22 @@ TEST(PoolsTest, PoolIsALastInFirstOutStackThatStartsWithTwelveAndGrowsOnDemand) 
         EXPECT_EQ(it->resets, 1);
     EXPECT_EQ(pool->obtain(), out[12]);
     EXPECT_EQ(pool->get(), out[11]);
+}
+
+TEST(PoolsTest, ReserveMakesItemsUpFrontSoThatHandingThemOutAndBackAllocatesNothing) {
+    Pool<Item<9>>* pool = Pools::get<Item<9>>();
+    pool->Reserve(40);
+    EXPECT_EQ(pool->pool.size(), 40u);
+    pool->Reserve(10); // never shrinks
+    EXPECT_EQ(pool->pool.size(), 40u);
+    std::vector<Item<9>*> out;
+    out.reserve(40);
+    const uint64_t before = gmtest::ThreadAllocationCount();
+    for (int i = 0; i < 40; ++i)
+        out.push_back(pool->obtain());
+    Pools::freeAll(&out);
+    EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(pool->pool.size(), 40u);
 }
 
 TEST(PoolsTest, AnItemFreedTwiceIsHandedOutOnce) {

@@ -54,6 +54,7 @@ TEST(GamesServiceScene, ABotRunsCombosAndRecordReachTheStoreAndItsScreens) {
         g.h.Seconds(1);
     EXPECT_TRUE(g.side().store().IsUnlocked(firstCombo));
     // Kept in the data folder, not only in memory.
+    g.side().store().Flush();
     game::LocalGamesService reread(g.h.dataDir());
     reread.Load();
     EXPECT_TRUE(reread.IsUnlocked(firstCombo));

@@ -1,6 +1,7 @@
 // The desktop games service's store in the data folder.
 #include "game/services/LocalGamesService.h"
 #include "engine/Files.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,28 @@ TEST(LocalGamesService, ADamagedFileIsMovedAsideAndTheServiceGoesOn) {
         // A fresh file takes its place at the next change.
         store.Unlock("x", "d");
         store.PostScore("b", 4, "d");
+        store.Flush();
         LocalGamesService again(dir.path());
         again.Load();
         EXPECT_TRUE(again.IsUnlocked("x")) << c.text;
         EXPECT_EQ(again.Scores("b").size(), 1u) << c.text;
     }
+}
+
+TEST(LocalGamesService, AnUnlockInAFrameAllocatesNothingAndIsOnDiskOnceFlushed) {
+    gmtest::TempDir dir;
+    LocalGamesService store(dir.path());
+    store.Load();
+    // Ids longer than a short string's inline room, as the games service's are.
+    const std::string ids[] = {"CgkI8vXk2oUBEAIQAQ_onerun_kills_50", "CgkI8vXk2oUBEAIQAg_combo_10"};
+    const uint64_t before = gmtest::ThreadAllocationCount();
+    for (const std::string& id : ids)
+        EXPECT_TRUE(store.Unlock(id, "2026-12-26"));
+    EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
+    EXPECT_TRUE(store.IsUnlocked(ids[1]));
+    store.Flush();
+    LocalGamesService again(dir.path());
+    again.Load();
+    for (const std::string& id : ids)
+        EXPECT_TRUE(again.IsUnlocked(id)) << id;
 }
