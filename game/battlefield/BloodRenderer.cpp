@@ -11,26 +11,42 @@ namespace game {
 
 void BloodRenderer::Awake() {
     // Every animator can sit in the list at once, so returns never reallocate it.
-    animatorPool.reserve(static_cast<size_t>(std::max(MaxPoolSize, MinPoolSize)));
-    if (enabled())
-        GrowPool(MinPoolSize);
+    const int cap = std::max(MaxPoolSize, MinPoolSize);
+    animatorPool.reserve(static_cast<size_t>(cap));
+    if (!enabled())
+        return;
+    // All of them now, so that the doubling during a fight only hands out spares.
+    spare_.reserve(static_cast<size_t>(cap));
+    for (int i = 0; i < cap; ++i)
+        spare_.push_back(MakeAnimator());
+    std::reverse(spare_.begin(), spare_.end()); // handed out from the back, in making order
+    GrowPool(MinPoolSize);
+}
+
+engine::GameObject* BloodRenderer::MakeAnimator() {
+    engine::GameObject* go = engine().Instantiate(usableAnimator, {}, transform());
+    if (!go)
+        throw engine::GameError("BloodRenderer: no template \"" + usableAnimator + "\"");
+    go->transform()->SetLocalRotation(0);
+    if (auto* r = go->GetComponent<engine::SpriteRenderer>())
+        r->SetEnabled(false);
+    auto* anim = go->GetComponent<UsableAnimation>();
+    if (!anim)
+        throw engine::GameError("BloodRenderer: template \"" + usableAnimator +
+                                "\" has no UsableAnimation");
+    anim->SetPool(&animatorPool);
+    return go;
 }
 
 void BloodRenderer::GrowPool(int n) {
     n = std::min(n, std::max(MaxPoolSize, MinPoolSize));
     for (int i = animatorPoolSize; i < n; ++i) {
-        engine::GameObject* go = engine().Instantiate(usableAnimator, {}, transform());
-        if (!go)
-            throw engine::GameError("BloodRenderer: no template \"" + usableAnimator + "\"");
-        go->transform()->SetLocalRotation(0);
-        if (auto* r = go->GetComponent<engine::SpriteRenderer>())
-            r->SetEnabled(false);
-        auto* anim = go->GetComponent<UsableAnimation>();
-        if (!anim)
-            throw engine::GameError("BloodRenderer: template \"" + usableAnimator +
-                                    "\" has no UsableAnimation");
-        anim->SetPool(&animatorPool);
-        animatorPool.push_back(go);
+        if (!spare_.empty()) {
+            animatorPool.push_back(spare_.back());
+            spare_.pop_back();
+        } else {
+            animatorPool.push_back(MakeAnimator());
+        }
     }
     animatorPoolSize = std::max(animatorPoolSize, n);
 }

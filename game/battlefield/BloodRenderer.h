@@ -1,9 +1,10 @@
 #pragma once
-// Blood spots on zombie hits, played by pooled sprite-frame animators. The pool is made when
-// the renderer first wakes (MinPoolSize animators) and doubles, up to MaxPoolSize, when a hit
-// finds it empty; that hit shows no blood. Each spot returns to the pool when its animation
-// ends, or at the latest 1 s after it started. Blood on or off is the component's own enabled
-// flag. Main thread only.
+// Blood spots on zombie hits, played by pooled sprite-frame animators. The pool starts with
+// MinPoolSize animators and doubles, up to MaxPoolSize, when a hit finds it empty; that hit
+// shows no blood. Every animator up to MaxPoolSize is made when the renderer first wakes, so
+// the doubling hands out spares and allocates nothing. Each spot returns to the pool when its
+// animation ends, or at the latest 1 s after it started. Blood on or off is the component's own
+// enabled flag. Main thread only.
 #include "engine/Object.h"
 #include "game/battlefield/AnimationSet.h"
 #include "game/shared/IRunParts.h"
@@ -33,11 +34,16 @@ public:
     void SpawnSpotBlood(engine::Vector3 position, int orientation) override;
     // The same at depth 1.
     void SpawnSpotBlood(float x, float y, int orientation);
-    // Makes the missing animators so that n exist (at most MaxPoolSize); allocates.
+    // Puts animators in the pool so that n are in use (at most MaxPoolSize); allocates only
+    // when the spares made at wake are gone (blood enabled later).
     void GrowPool(int n);
 
-    // When enabled: grows the pool to MinPoolSize.
+    // When enabled: makes MaxPoolSize animators and puts MinPoolSize in the pool.
     void Awake() override;
+
+private:
+    engine::GameObject* MakeAnimator();
+    std::vector<engine::GameObject*> spare_; // made at wake, not yet in the pool
 };
 
 } // namespace game

@@ -62,13 +62,15 @@ struct BloodScene {
     }
 };
 
-TEST(Blood, EmptyPoolDropsTheHitAndDoublesThenTheNextHitShows) {
+TEST(Blood, EmptyPoolDropsTheHitAndDoublesWithoutAllocatingThenTheNextHitShows) {
     BloodScene s(4, 4, 1.0f); // spots that outlast the burst
     ASSERT_EQ(s.blood->animatorPoolSize, 4);
     for (int i = 0; i < 4; ++i)
         s.blood->SpawnSpotBlood(Vector3{static_cast<float>(i), 1, 1}, 1);
     EXPECT_EQ(s.Shown(), 4);
+    const uint64_t before = gmtest::ThreadAllocationCount();
     s.blood->SpawnSpotBlood(Vector3{5, 1, 1}, 1); // the fifth: dropped, pool grows
+    EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
     EXPECT_EQ(s.Shown(), 4);
     EXPECT_EQ(s.blood->animatorPoolSize, 8);
     EXPECT_EQ(s.blood->animatorPool.size(), 4u);
