@@ -4,9 +4,9 @@
 // second, the 99th-percentile frame cost and heap allocations per frame after the first 5 s.
 // game_scene_render/W/H: the same scene drawn into a 1280x720 and a 2400x1080 window through the
 // SDL renderer (run under `xvfb-run -a`; the label names the renderer SDL picked), frames per
-// second, and the last frame's fill in screens (see game_scene_fill). GM_FRAME_PNG=PREFIX
-// writes that frame as read back from the window to PREFIX-WxH.png (to compare renderers or
-// builds pixel by pixel).
+// second, the last frame's fill in screens (see game_scene_fill) and the glyphs rasterised in
+// frames rather than at load. GM_FRAME_PNG=PREFIX writes that frame as read back from the
+// window to PREFIX-WxH.png (to compare renderers or builds pixel by pixel).
 // game_scene_fill/W/H: the fill per frame, counted, no window needed.
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
@@ -16,6 +16,7 @@
 // whole time is played on a street that fills up, not on the game-over panel.
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UIModule.h"
 #include "game/attacks/SuperAttacksController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/run/GameController.h"
@@ -244,7 +245,9 @@ void game_scene_render(benchmark::State& state) {
     auto* render = run.engine->GetModule<engine::RenderModule>();
     render->SetBackend(backend.get());
     run.Load();
-    // Warm up: the first horde of zombies on the street, buffers and glyph atlases filled.
+    engine::ui::FontLibrary& fonts = engine::ui::UIModule::Find(*run.engine)->fonts();
+    const int glyphsAtLoad = fonts.glyphsRasterised();
+    // Warm up: the first horde of zombies on the street, buffers filled.
     for (int f = 0; f < kWarmFrames; ++f) {
         window.PollEvents(*run.engine);
         run.engine->Frame(kStep);
@@ -283,6 +286,8 @@ void game_scene_render(benchmark::State& state) {
         if (!render->Capture(*backend, rgba, w, h) || !platform::SavePng(path, rgba.data(), w, h))
             state.SkipWithError(("cannot write " + path).c_str());
     }
+    // Glyphs first drawn in a frame rather than rasterised when the scene loaded.
+    state.counters["glyphs_in_frames"] = fonts.glyphsRasterised() - glyphsAtLoad;
     render->SetBackend(nullptr);
 }
 BENCHMARK(game_scene_render)

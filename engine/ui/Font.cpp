@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/Log.h"
+#include "engine/ui/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,11 @@ constexpr size_t kArenaBytes = 512 * 1024;
 FontLibrary::FontLibrary(FontBackend* backend)
     : backend_(backend), arena_(new std::byte[kArenaBytes]),
       arenaResource_(arena_.get(), kArenaBytes), nodes_(&arenaResource_), glyphs_(&nodes_),
-      metrics_(&nodes_) {
+      metrics_(&nodes_), advances_(&nodes_) {
     glyphs_.reserve(4096);
     metrics_.reserve(256);
+    advances_.reserve(2048);
+    dilated_.reserve(300 * 300); // a large outlined title glyph
 }
 
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {
@@ -58,9 +61,18 @@ size_t Utf8Length(std::string_view s) {
 
 // ---------------------------------------------------------------- atlas
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), rgba_(static_cast<size_t>(size * size) * 4, 0) {
-    Reset();
+GlyphAtlas::GlyphAtlas(int size) {
+    Resize(size);
     generation_ = 1;
+}
+
+void GlyphAtlas::Resize(int size) {
+    size_ = size;
+    rgba_.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    // A shelf is at least 2 px tall: never more than this many.
+    shelves_.clear();
+    shelves_.reserve(static_cast<size_t>(size / 2 + 1));
+    Reset();
 }
 
 void GlyphAtlas::Reset() {
@@ -69,9 +81,9 @@ void GlyphAtlas::Reset() {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             std::memset(&rgba_[static_cast<size_t>((y * size_ + x) * 4)], 255, 4);
-    shelfX_ = 4;
-    shelfY_ = 0;
-    shelfH_ = 4;
+    shelves_.clear();
+    shelves_.push_back({0, 4, 4});
+    top_ = 4;
     ++revision_;
     ++generation_;
 }
@@ -80,18 +92,35 @@ bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {
     const int cw = w + 1, ch = h + 1;
     if (cw > size_ || ch > size_)
         return false;
-    if (shelfX_ + cw > size_) {
-        shelfY_ += shelfH_;
-        shelfX_ = 0;
-        shelfH_ = 0;
+    // The lowest shelf that holds the cell without wasting more than a quarter of its height;
+    // else a new shelf a little taller than the cell (its neighbours in size fit there too);
+    // else any shelf tall enough.
+    auto fit = [&](int waste) {
+        Shelf* best = nullptr;
+        for (Shelf& sh : shelves_)
+            if (sh.h >= ch && sh.h <= ch + waste && sh.x + cw <= size_ && (!best || sh.h < best->h))
+                best = &sh;
+        return best;
+    };
+    Shelf* best = fit(ch / 4 + 1);
+    // Past half the height, a shelf up to twice as tall beats a new one.
+    if (!best && top_ > size_ / 2)
+        best = fit(ch);
+    if (!best) {
+        const int hNew = std::min(ch + ch / 8, size_ - top_);
+        if (hNew >= ch && shelves_.size() < shelves_.capacity()) {
+            shelves_.push_back({top_, hNew, 0});
+            top_ += hNew;
+            best = &shelves_.back();
+        }
     }
-    if (shelfY_ + ch > size_)
+    if (!best)
+        best = fit(size_);
+    if (!best)
         return false;
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += cw;
-    if (ch > shelfH_)
-        shelfH_ = ch;
+    x = best->x;
+    y = best->y;
+    best->x += cw;
     return true;
 }
 
@@ -154,6 +183,37 @@ const FaceMetrics& FontLibrary::Metrics(FontId font, int pixelSize) {
     return metrics_.emplace(key, m).first->second;
 }
 
+void FontLibrary::EmptyAtlas() {
+    atlas_.Reset();
+    glyphs_.clear();
+}
+
+void FontLibrary::SetAtlasSize(int size) {
+    if (size == atlas_.size())
+        return;
+    atlas_.Resize(size);
+    glyphs_.clear();
+}
+
+int FontLibrary::Prewarm(const TextStyle& style, float pixelsPerUnit, std::string_view chars) {
+    int px = static_cast<int>(std::lround(style.size * pixelsPerUnit));
+    px = px < 1 ? 1 : (px > 1000 ? 1000 : px);
+    const float u = style.size / static_cast<float>(px);
+    const int outlinePx =
+        style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline / u))) : 0;
+    const int before = rasterised_;
+    Metrics(style.font, px);
+    for (size_t i = 0; i < chars.size();) {
+        const uint32_t cp = DecodeUtf8(chars, i);
+        if (cp == '\n' || cp == '\r')
+            continue;
+        GetGlyph(style.font, px, 0, cp);
+        if (outlinePx > 0)
+            GetGlyph(style.font, px, outlinePx, cp);
+    }
+    return rasterised_ - before;
+}
+
 const Glyph* FontLibrary::GetGlyph(FontId font, int pixelSize, int outline, uint32_t cp) {
     if (!backend_ || font < 0 || font >= fontCount() || pixelSize <= 0)
         return nullptr;
@@ -193,20 +253,40 @@ void FontLibrary::Dilate(GlyphBitmap& bm, int r) {
     bm.top -= r;
 }
 
-const Glyph* FontLibrary::Rasterise(FontId font, int size, int outline, uint32_t cp) {
+float FontLibrary::Advance(FontId font, int pixelSize, uint32_t cp) {
+    if (!backend_ || font < 0 || font >= fontCount() || pixelSize <= 0)
+        return 0;
+    const uint64_t key = Key(font, pixelSize, 0, cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end())
+        return it->second.advance;
+    if (auto it = advances_.find(key); it != advances_.end())
+        return it->second;
+    const int face = FaceFor(font, cp);
+    float advance = 0;
+    if (face < 0) {
+        // As GetGlyph: the font's "?" stands in.
+        if (cp != '?')
+            advance = Advance(font, pixelSize, '?');
+    } else if (!backend_->GlyphAdvance(face, pixelSize, cp, advance)) {
+        advance = 0;
+    }
+    advances_.emplace(key, advance);
+    return advance;
+}
+
+int FontLibrary::FaceFor(FontId font, uint32_t cp) {
     const Font& f = fonts_[static_cast<size_t>(font)];
-    int face = -1;
     for (int fc : f.faces)
-        if (backend_->HasGlyph(fc, cp)) {
-            face = fc;
-            break;
-        }
-    if (face < 0)
-        for (int fc : globalFallbacks_)
-            if (backend_->HasGlyph(fc, cp)) {
-                face = fc;
-                break;
-            }
+        if (backend_->HasGlyph(fc, cp))
+            return fc;
+    for (int fc : globalFallbacks_)
+        if (backend_->HasGlyph(fc, cp))
+            return fc;
+    return -1;
+}
+
+const Glyph* FontLibrary::Rasterise(FontId font, int size, int outline, uint32_t cp) {
+    const int face = FaceFor(font, cp);
     if (face < 0) {
         // Nobody draws it: show the font's "?" (remembered under this code point too).
         const Glyph* q = cp != '?' ? GetGlyph(font, size, outline, '?') : nullptr;
@@ -226,8 +306,7 @@ const Glyph* FontLibrary::Rasterise(FontId font, int size, int outline, uint32_t
             if (!atlas_.Allocate(bm.width, bm.height, x, y)) {
                 // Full: start over; texts see the new generation and lay out again.
                 Log::Info("UI glyph atlas full (%zu glyphs); emptied", glyphs_.size());
-                atlas_.Reset();
-                glyphs_.clear();
+                EmptyAtlas();
                 if (!atlas_.Allocate(bm.width, bm.height, x, y))
                     return nullptr;
             }

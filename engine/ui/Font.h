@@ -47,6 +47,15 @@ public:
     // Rasterises one glyph, trimmed to its ink (an empty bitmap for spaces). The bitmap is
     // valid until the next call. False when the face cannot draw it.
     virtual bool RenderGlyph(int face, int pixelSize, uint32_t codepoint, GlyphBitmap& out) = 0;
+    // The pen advance alone, without drawing (what RenderGlyph would report). False when the
+    // face cannot draw the glyph.
+    virtual bool GlyphAdvance(int face, int pixelSize, uint32_t codepoint, float& advance) {
+        GlyphBitmap bm;
+        if (!RenderGlyph(face, pixelSize, codepoint, bm))
+            return false;
+        advance = bm.advance;
+        return true;
+    }
 };
 
 using FontId = int16_t;
@@ -64,11 +73,16 @@ class GlyphAtlas {
 public:
     explicit GlyphAtlas(int size = 1024);
     int size() const { return size_; }
+    // A new, empty atlas of size × size (allocates; a new generation).
+    void Resize(int size);
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     uint32_t revision() const { return revision_; }
     // Grows each time the atlas is emptied to make room; layouts made before are stale.
     uint32_t generation() const { return generation_; }
-    // Reserves a w×h cell (1 px border kept clear); false when full.
+    // The part of the atlas's height its shelves take (0..1).
+    float used() const { return static_cast<float>(top_) / static_cast<float>(size_); }
+    // Reserves a w×h cell (1 px border kept clear) on the lowest shelf it suits, or on a new
+    // one; false when full. Glyphs of one size share shelves, so mixed sizes waste little.
     bool Allocate(int w, int h, int& x, int& y);
     void Blit(int x, int y, const GlyphBitmap& bm);
     void Reset();
@@ -77,10 +91,16 @@ public:
 private:
     int size_;
     std::vector<uint8_t> rgba_;
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    struct Shelf {
+        int y = 0, h = 0, x = 0; // top, height, first free column
+    };
+    std::vector<Shelf> shelves_;
+    int top_ = 0; // first row below every shelf
     uint32_t revision_ = 1;
     uint32_t generation_ = 1;
 };
+
+struct TextStyle; // TextLayout.h
 
 class FontLibrary {
 public:
@@ -100,10 +120,20 @@ public:
     // The glyph of a code point at a pixel size; rasterised and cached on first use.
     // nullptr when no face has it and there is no "?" either.
     const Glyph* GetGlyph(FontId font, int pixelSize, int outline, uint32_t codepoint);
+    // The pen advance GetGlyph's glyph would have, without rasterising it (measuring the
+    // sizes a shrinking text tries); cached. 0 when no face has it and there is no "?".
+    float Advance(FontId font, int pixelSize, uint32_t codepoint);
+    // Rasterises the glyphs of chars as a layout of that style at that screen scale would
+    // (plain, and outlined when the style has an outline); returns how many were new.
+    int Prewarm(const TextStyle& style, float pixelsPerUnit, std::string_view chars);
     // Metrics of the font's first face at a pixel size (cached).
     const FaceMetrics& Metrics(FontId font, int pixelSize);
 
     GlyphAtlas& atlas() { return atlas_; }
+    // Empties the atlas and forgets its glyphs (texts lay out again on the new generation).
+    void EmptyAtlas();
+    // The same with an atlas of size × size pixels (a larger screen draws larger glyphs).
+    void SetAtlasSize(int size);
     // Glyphs rasterised so far (tests: a steady text must not add any).
     int glyphsRasterised() const { return rasterised_; }
 
@@ -118,6 +148,8 @@ private:
                (static_cast<uint64_t>(outline & 0x3f) << 32) | cp;
     }
     const Glyph* Rasterise(FontId font, int size, int outline, uint32_t cp);
+    // The face that draws cp in the font (its own faces, then the global fallbacks); -1: none.
+    int FaceFor(FontId font, uint32_t cp);
     void Dilate(GlyphBitmap& bm, int radius);
 
     FontBackend* backend_;
@@ -130,6 +162,7 @@ private:
     std::pmr::unsynchronized_pool_resource nodes_;
     std::pmr::unordered_map<uint64_t, Glyph> glyphs_;
     std::pmr::unordered_map<uint64_t, FaceMetrics> metrics_;
+    std::pmr::unordered_map<uint64_t, float> advances_;
     FaceMetrics none_{};
     std::vector<uint8_t> dilated_;
     GlyphAtlas atlas_;

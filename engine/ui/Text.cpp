@@ -45,20 +45,21 @@ void Text::EnsureLayout(FontLibrary& fonts, Vector2 box, float ppu) {
     if (k == key_)
         return;
     TextStyle st{font, fontSize, alignment, wrap, lineSpacing, outlineWidth};
-    layout_.Build(fonts, text_, st, box, ppu);
     usedSize_ = fontSize;
     if (minFontSize > 0 && minFontSize < fontSize) {
-        // Shrink in steps of a tenth until the block fits (or the minimum is reached).
+        // Shrink in steps of a tenth until the block fits (or the minimum is reached). The
+        // sizes tried are measured from advances; only the one kept is rasterised.
         auto fits = [&] {
-            return layout_.extent().x <= box.x + 0.5f && layout_.extent().y <= box.y + 0.5f;
+            const Vector2 e = layout_.Measure(fonts, text_, st, box, ppu);
+            return e.x <= box.x + 0.5f && e.y <= box.y + 0.5f;
         };
         while (!fits() && usedSize_ > minFontSize) {
             usedSize_ = std::max(minFontSize, usedSize_ * 0.9f);
             st.size = usedSize_;
             st.outline = outlineWidth * usedSize_ / fontSize;
-            layout_.Build(fonts, text_, st, box, ppu);
         }
     }
+    layout_.Build(fonts, text_, st, box, ppu);
     ++layoutsBuilt_;
     k.generation = fonts.atlas().generation();
     key_ = k;

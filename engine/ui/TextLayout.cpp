@@ -1,11 +1,13 @@
 #include "engine/ui/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
 
 TextLayout::TextLayout() {
     items_.reserve(64);
+    measured_.reserve(64);
     quads_.reserve(128);
     lines_.reserve(8);
     carets_.reserve(72);
@@ -18,6 +20,74 @@ void TextLayout::Build(FontLibrary& fonts, std::string_view text, const TextStyl
     for (int attempt = 0; attempt < 3; ++attempt)
         if (BuildOnce(fonts, text, style, box, pixelsPerUnit))
             return;
+}
+
+template <class Line>
+void TextLayout::BreakLines(const std::vector<Item>& items, bool wrap, float maxW, Line&& line) {
+    const int n = static_cast<int>(items.size());
+    auto addLine = [&](int first, int last) {
+        float w = 0, wTrim = 0;
+        for (int k = first; k < last; ++k) {
+            w += items[static_cast<size_t>(k)].advance;
+            if (items[static_cast<size_t>(k)].cp != ' ')
+                wTrim = w;
+        }
+        line(first, last, wTrim);
+    };
+    int lineStart = 0, lastSpace = -1, i = 0;
+    float x = 0;
+    while (i < n) {
+        const Item& it = items[static_cast<size_t>(i)];
+        if (it.cp == '\n') {
+            addLine(lineStart, i);
+            lineStart = ++i;
+            x = 0;
+            lastSpace = -1;
+            continue;
+        }
+        if (wrap && it.cp != ' ' && i > lineStart && x + it.advance > maxW) {
+            if (lastSpace >= lineStart) {
+                addLine(lineStart, lastSpace);
+                i = lastSpace + 1;
+            } else {
+                addLine(lineStart, i);
+            }
+            lineStart = i;
+            x = 0;
+            lastSpace = -1;
+            continue;
+        }
+        if (it.cp == ' ')
+            lastSpace = i;
+        x += it.advance;
+        ++i;
+    }
+    addLine(lineStart, n);
+}
+
+Vector2 TextLayout::Measure(FontLibrary& fonts, std::string_view text, const TextStyle& style,
+                            Vector2 box, float pixelsPerUnit) {
+    measured_.clear();
+    int px = static_cast<int>(std::lround(style.size * pixelsPerUnit));
+    px = px < 1 ? 1 : (px > 1000 ? 1000 : px);
+    const float u = style.size / static_cast<float>(px);
+    const FaceMetrics& fm = fonts.Metrics(style.font, px);
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<uint32_t>(i);
+        const uint32_t cp = DecodeUtf8(text, i);
+        if (cp == '\r')
+            continue;
+        const float advance = cp == '\n' ? 0.0f : fonts.Advance(style.font, px, cp) * u;
+        measured_.push_back({cp, byte, nullptr, advance});
+    }
+    Vector2 extent{};
+    int lines = 0;
+    BreakLines(measured_, style.wrap, box.x + 0.01f, [&](int, int, float width) {
+        extent.x = std::max(extent.x, width);
+        ++lines;
+    });
+    extent.y = fm.lineSkip * u * style.lineSpacing * static_cast<float>(lines);
+    return extent;
 }
 
 bool TextLayout::BuildOnce(FontLibrary& fonts, std::string_view text, const TextStyle& style,
@@ -49,45 +119,9 @@ bool TextLayout::BuildOnce(FontLibrary& fonts, std::string_view text, const Text
 
     // Line breaking.
     const int n = static_cast<int>(items_.size());
-    auto addLine = [&](int first, int last) {
-        float w = 0, wTrim = 0;
-        for (int k = first; k < last; ++k) {
-            w += items_[static_cast<size_t>(k)].advance;
-            if (items_[static_cast<size_t>(k)].cp != ' ')
-                wTrim = w;
-        }
-        lines_.push_back({first, last, wTrim, 0, 0});
-    };
-    int lineStart = 0, lastSpace = -1, i = 0;
-    float x = 0;
-    const float maxW = box.x + 0.01f;
-    while (i < n) {
-        const Item& it = items_[static_cast<size_t>(i)];
-        if (it.cp == '\n') {
-            addLine(lineStart, i);
-            lineStart = ++i;
-            x = 0;
-            lastSpace = -1;
-            continue;
-        }
-        if (style.wrap && it.cp != ' ' && i > lineStart && x + it.advance > maxW) {
-            if (lastSpace >= lineStart) {
-                addLine(lineStart, lastSpace);
-                i = lastSpace + 1;
-            } else {
-                addLine(lineStart, i);
-            }
-            lineStart = i;
-            x = 0;
-            lastSpace = -1;
-            continue;
-        }
-        if (it.cp == ' ')
-            lastSpace = i;
-        x += it.advance;
-        ++i;
-    }
-    addLine(lineStart, n);
+    BreakLines(items_, style.wrap, box.x + 0.01f, [&](int first, int last, float width) {
+        lines_.push_back({first, last, width, 0, 0});
+    });
 
     // Placement.
     const int col = static_cast<int>(style.align) % 3;

@@ -58,6 +58,10 @@ public:
     // round(size × pixelsPerUnit) pixels so text stays crisp at any resolution).
     void Build(FontLibrary& fonts, std::string_view text, const TextStyle& style, Vector2 box,
                float pixelsPerUnit);
+    // The extent Build would give, from the glyphs' advances alone: nothing is rasterised and
+    // the quads, lines and carets are left as they are.
+    Vector2 Measure(FontLibrary& fonts, std::string_view text, const TextStyle& style, Vector2 box,
+                    float pixelsPerUnit);
 
     const std::vector<GlyphQuad>& quads() const { return quads_; }
     const std::vector<TextLine>& lines() const { return lines_; }
@@ -80,7 +84,11 @@ private:
         const Glyph* glyph;
         float advance;
     };
+    // Breaks items into lines as Build does: line(first, last, width) for each.
+    template <class Line>
+    static void BreakLines(const std::vector<Item>& items, bool wrap, float maxW, Line&& line);
     std::vector<Item> items_;
+    std::vector<Item> measured_; // Measure's own, so a measure leaves the layout as it was
     std::vector<GlyphQuad> quads_;
     std::vector<TextLine> lines_;
     std::vector<CaretStop> carets_;

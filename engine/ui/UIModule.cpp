@@ -752,6 +752,58 @@ void UIModule::OnSceneUnloading(std::string_view) {
     Touched();
 }
 
+void UIModule::OnSceneLoaded(std::string_view) {
+    if (engine_.headless())
+        return;
+    PrewarmGlyphs();
+    prewarmAtFirstDraw_ = true;
+}
+
+int UIModule::PrewarmGlyphs(bool atLoad) {
+    // Counters: the digits (their texts hold the rest).
+    static constexpr std::string_view kDigits = "0123456789";
+    const ScreenSize screen = engine_.screen();
+    // Glyphs grow with the screen's scale: so does the atlas (1024 px at the canvases' own
+    // size, 2048 up to twice it).
+    float scale = 1;
+    for (Canvas* c : canvases_) {
+        c->Compute(screen, safe_);
+        scale = std::max(scale, c->scaleFactor());
+    }
+    const int side = scale <= 1.05f ? 1024 : (scale <= 2.1f ? 2048 : 4096);
+    if (atLoad && side != fonts_.atlas().size())
+        fonts_.SetAtlasSize(side);
+    else if (atLoad && fonts_.atlas().used() > 0.5f)
+        fonts_.EmptyAtlas();
+    // What shows now (the HUD, a menu) first; then the panels that open later, while the
+    // atlas keeps room for what no text holds yet.
+    int made = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (GameObject* o : engine_.objects()) {
+            if (!o || o->destroyed() || o->activeInHierarchy() != (pass == 0))
+                continue;
+            for (int i = 0; i < o->componentCount(); ++i) {
+                auto* t = dynamic_cast<Text*>(o->componentAt(i));
+                Canvas* canvas = t ? o->GetComponentInParent<Canvas>() : nullptr;
+                if (!canvas || fonts_.atlas().used() > 0.8f)
+                    continue;
+                canvas->Compute(screen, safe_);
+                const TextStyle st{t->font, t->fontSize,    t->alignment,
+                                   t->wrap, t->lineSpacing, t->outlineWidth};
+                const std::string& s = t->text();
+                made += fonts_.Prewarm(st, canvas->scaleFactor(), s);
+                if (s.empty() || t->font == Fonts::Digits ||
+                    s.find_first_of("0123456789") != std::string::npos)
+                    made += fonts_.Prewarm(st, canvas->scaleFactor(), kDigits);
+            }
+        }
+    // The texture too, so that the first frame only draws.
+    if (!render_)
+        render_ = engine_.GetModule<RenderModule>();
+    SyncAtlasTexture();
+    return made;
+}
+
 // ---------------------------------------------------------------- drawing
 
 void UIModule::OnRender() {
@@ -771,6 +823,13 @@ void UIModule::SyncAtlasTexture() {
     if (!render_)
         return;
     const GlyphAtlas& a = fonts_.atlas();
+    if (atlasTexture_ >= 0) {
+        const TextureData* t = render_->textures().Get(atlasTexture_);
+        if (!t || t->width != a.size()) {
+            render_->textures().Release(atlasTexture_); // the atlas was made anew in its size
+            atlasTexture_ = -1;
+        }
+    }
     if (atlasTexture_ < 0) {
         atlasTexture_ = render_->textures().Create("ui.glyphs", a.size(), a.size(), a.pixels());
         atlasUploaded_ = a.revision();
@@ -784,6 +843,10 @@ void UIModule::OnCanvasOverlay(DrawList& list) {
     // Canvas units are laid out in screen pixels; the render module wants its canvas pixels.
     const ScreenSize s = engine_.screen();
     const CanvasMapping map = CanvasMapping::For(s.width, s.height);
+    if (prewarmAtFirstDraw_) {
+        prewarmAtFirstDraw_ = false;
+        PrewarmGlyphs(false);
+    }
     SyncAtlasTexture();
     Draw(list, {1.0f / map.scaleX, 1.0f / map.scaleY},
          {-map.viewport.x / map.scaleX, -map.viewport.y / map.scaleY});

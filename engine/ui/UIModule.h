@@ -85,6 +85,14 @@ public:
     void OnInput() override;
     void OnRender() override;
     void OnSceneUnloading(std::string_view scene) override;
+    // Outside headless runs: PrewarmGlyphs, and once more before the scene's first draw (for
+    // the texts its components set in Start).
+    void OnSceneLoaded(std::string_view scene) override;
+    // Rasterises what every text of the scene (shown or not yet) would draw on this screen: its
+    // string at its own size, and digits for the ones that count, so that a text appearing in
+    // a frame finds its glyphs in the atlas. At load, an atlas over half full is emptied first
+    // and one of the screen's scale is made. Returns the glyphs rasterised.
+    int PrewarmGlyphs(bool atLoad = true);
     // Runs a layout pass now (the input and draw phases do it themselves).
     void Layout();
     // Draws every canvas into `out`; screen pixels p land at p × postScale + postOffset.
@@ -176,6 +184,7 @@ private:
     // render module hookup
     RenderModule* render_ = nullptr;
     bool overlayHooked_ = false;
+    bool prewarmAtFirstDraw_ = false;
     int atlasTexture_ = -1;
     uint32_t atlasUploaded_ = 0;
     std::array<int, kMaxPointers> endedCaptured_{};

@@ -10,6 +10,8 @@
 namespace platform {
 
 SdlText::SdlText() {
+    scratch_.reserve(256 *
+                     256); // the largest title glyph: a glyph drawn in a frame does not grow it
     ok_ = TTF_Init() == 0;
     if (!ok_)
         engine::Log::Error("SDL_ttf could not start: %s", TTF_GetError());
@@ -56,6 +58,15 @@ engine::ui::FaceMetrics SdlText::Metrics(int face, int pixelSize) {
         return {};
     return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)),
             static_cast<float>(TTF_FontLineSkip(f))};
+}
+
+bool SdlText::GlyphAdvance(int face, int pixelSize, uint32_t cp, float& advance) {
+    TTF_Font* f = Sized(face, pixelSize);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (!f || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
+        return false;
+    advance = static_cast<float>(adv);
+    return true;
 }
 
 bool SdlText::RenderGlyph(int face, int pixelSize, uint32_t cp, engine::ui::GlyphBitmap& out) {

@@ -23,6 +23,7 @@ public:
     engine::ui::FaceMetrics Metrics(int face, int pixelSize) override;
     bool RenderGlyph(int face, int pixelSize, uint32_t codepoint,
                      engine::ui::GlyphBitmap& out) override;
+    bool GlyphAdvance(int face, int pixelSize, uint32_t codepoint, float& advance) override;
 
 private:
     struct Face {

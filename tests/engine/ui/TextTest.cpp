@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 using namespace engine;
 using namespace engine::ui;
 
@@ -149,4 +153,66 @@ TEST(UiText, FullAtlasIsEmptiedAndTextsLaidOutAgain) {
     s.Draw();
     EXPECT_EQ(t->layoutsBuilt(), built + 1);
     EXPECT_FALSE(t->layout().quads().empty());
+}
+
+TEST(UiText, ShrinkToFitRasterisesOnlyTheSizeItKeepsAndKeepsTheSameSize) {
+    struct Case {
+        const char* text;
+        Vector2 box;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"¡Desbloquea el lanzacohetes ahora!", {220, 50}, false},
+        {"La noche es larga y los zombis no duermen", {240, 80}, true},
+        {"Cabe", {300, 60}, false},
+    };
+    for (const Case& c : cases) {
+        TextScene s;
+        Text* t = s.Make(c.text, c.box, TextAlign::Center, c.wrap, Fonts::Title);
+        t->minFontSize = 10;
+        t->outlineWidth = 2;
+        FontLibrary& lib = s.f.ui->fonts();
+        const int before = lib.glyphsRasterised();
+        s.Draw();
+        const int rasterised = lib.glyphsRasterised() - before;
+        // The size the shrink settles on, found with full layouts of every size it tries.
+        TextLayout probe;
+        float size = t->fontSize;
+        for (;;) {
+            TextStyle st{Fonts::Title, size, TextAlign::Center, c.wrap, 1.0f, 2 * size / 32};
+            probe.Build(lib, c.text, st, c.box, 1.0f);
+            if ((probe.extent().x <= c.box.x + 0.5f && probe.extent().y <= c.box.y + 0.5f) ||
+                size <= 10)
+                break;
+            size = std::max(10.0f, size * 0.9f);
+        }
+        EXPECT_FLOAT_EQ(t->usedFontSize(), size) << c.text;
+        // Plain and outlined glyphs of one size only: at most two per distinct code point.
+        std::set<uint32_t> cps;
+        const std::string_view sv = c.text;
+        for (size_t i = 0; i < sv.size();)
+            cps.insert(DecodeUtf8(sv, i));
+        EXPECT_LE(rasterised, static_cast<int>(2 * cps.size())) << c.text;
+    }
+}
+
+TEST(UiText, PrewarmedScenesDrawHiddenPanelsAndNewNumbersWithoutRasterising) {
+    for (auto [w, h, side] : {std::tuple{1280, 720, 1024}, std::tuple{2400, 1080, 2048}}) {
+        TextScene s(w, h);
+        Text* kills = s.Make("0", {200, 60}, TextAlign::Right, false, Fonts::Digits);
+        kills->outlineWidth = 3;
+        Text* title = s.Make("GAME OVER", {600, 120}, TextAlign::Center, false, Fonts::Title);
+        title->fontSize = 80;
+        title->gameObject()->SetActive(false);
+        s.f.ui->PrewarmGlyphs();
+        EXPECT_EQ(s.f.ui->fonts().atlas().size(), side);
+        const int rasterised = s.f.ui->fonts().glyphsRasterised();
+        title->gameObject()->SetActive(true);
+        for (int i = 0; i < 20; ++i) {
+            kills->SetInt(1234567890LL + i * 98765);
+            s.Draw();
+        }
+        EXPECT_EQ(s.f.ui->fonts().glyphsRasterised(), rasterised) << w << "x" << h;
+        EXPECT_FALSE(title->layout().quads().empty());
+    }
 }
