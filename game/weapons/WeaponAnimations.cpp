@@ -36,9 +36,11 @@ const std::array<std::string_view, CharacterCount> WeaponAnimations::SpecialWeap
     "Hombre lobo/arma-especial", "Esqueleto/arma-especial",
     "frankenstein/arma-especial"};
 
-const std::array<std::string_view, 11> WeaponNames::names = {
-    "Shotgun", "Pistol", "Pistol x 2",      "Uzi",    " Special Weapon", "Death Ray", "Spray",
-    "M16",     "Rifle",  "Rocket Launcher", "Grenade"};
+// " Special Weapon" (with its blank) names the water gun, which the shop never shows; the
+// character's own weapon gets a name of its own so that its shop card has a title.
+const std::array<std::string_view, 12> WeaponNames::names = {
+    "Shotgun", "Pistol", "Pistol x 2",      "Uzi",     " Special Weapon", "Death Ray", "Spray",
+    "M16",     "Rifle",  "Rocket Launcher", "Grenade", "Special Weapon"};
 
 std::string_view WeaponNames::GetName(WeaponTypes type) {
     const auto i = static_cast<size_t>(type);

@@ -42,9 +42,9 @@ struct WeaponAnimations {
 };
 
 struct WeaponNames {
-    // Display names of weapons 0..10; the special weapon has none.
-    static const std::array<std::string_view, 11> names;
-    // names[type]; empty for the special weapon and any other type without a name.
+    // Display names of weapons 0..11.
+    static const std::array<std::string_view, 12> names;
+    // names[type]; empty for a type without a name (the transformations and attacks).
     static std::string_view GetName(WeaponTypes type);
 };
 

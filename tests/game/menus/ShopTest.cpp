@@ -151,6 +151,22 @@ TEST(Shop, LockedWeaponsUnlockForDiamondsAndTheWaterGunHasNoCard) {
     EXPECT_TRUE(rig.OnDisk().unLockedWeapons[t]);
 }
 
+TEST(Shop, EveryUnlockedWeaponCardCarriesTheWeaponsName) {
+    ShopRig rig;
+    for (auto&& unlocked : rig.data().unLockedWeapons)
+        unlocked = true;
+    rig.h->LoadSceneNow("Shop");
+    rig.h.Frames(2);
+    int cards = 0;
+    for (int t = 0; t < game::WeaponCount; ++t)
+        if (auto* c = rig.Card(static_cast<game::WeaponTypes>(t))) {
+            ++cards;
+            EXPECT_FALSE(c->LockGo->activeSelf());
+            EXPECT_FALSE(c->title->text().empty()) << "weapon " << t << " has an untitled card";
+        }
+    EXPECT_EQ(cards, game::WeaponCount - 1) << "every weapon but the water gun";
+}
+
 TEST(Shop, AWeaponAtItsTopLevelHasNoBuyButtonAndNoGainAhead) {
     ShopRig rig(100000, 0);
     game::BuyUpgradeButton* pistol = rig.Card(game::WeaponTypes::Pistol);

@@ -138,7 +138,8 @@ TEST(WeaponController, WeaponsBelowTheirUnlockLevelStayLocked) {
 TEST(WeaponTables, NamesAndAttachmentsPerWeapon) {
     EXPECT_EQ(WeaponNames::GetName(WeaponTypes::Water), " Special Weapon");
     EXPECT_EQ(WeaponNames::GetName(WeaponTypes::Rifle), "M16");
-    EXPECT_EQ(WeaponNames::GetName(WeaponTypes::SpecialWeapon), "");
+    EXPECT_EQ(WeaponNames::GetName(WeaponTypes::SpecialWeapon), "Special Weapon");
+    EXPECT_EQ(WeaponNames::GetName(WeaponTypes::GameGod), "");
     EXPECT_EQ(WeaponAnimations::Of(WeaponAnimations::Fire, WeaponTypes::Uzi),
               "disparo doble pistola");
     EXPECT_EQ(WeaponAnimations::Of(WeaponAnimations::AttachmentsSlot2, WeaponTypes::DoublePistol),
