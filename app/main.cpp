@@ -10,6 +10,7 @@
 #include "engine/Summary.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/skeleton/SkeletonCache.h"
 #include "engine/ui/UIModule.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
                            " (use --assets DIR)");
 
     scenes::Launch() = {o.autoplay, o.mode, o.level, o.popup, o.character, o.botShop};
+    // The skeletons are read on other threads while the engine and the scene are made.
+    engine::SkeletonCache::Prefetch(assets / "skeletons");
 
     engine::EngineConfig cfg;
     cfg.dataDir = dataDir;

@@ -236,6 +236,86 @@ DataFile DataFile::Load(const std::filesystem::path& path) {
     return Parse(text, path.filename().string());
 }
 
+namespace {
+
+// nlohmann's DOM builder, with the key check (its own keeps the last of two keys unseen).
+struct DuplicateCheckingBuilder {
+    json root;
+    std::vector<json*> open; // containers being filled, outermost first
+    json* slot = nullptr;    // where the next value of the innermost object goes
+    std::string found;       // path of the first key given twice
+
+    template <class V> json* Add(V&& v) {
+        if (open.empty()) {
+            root = json(std::forward<V>(v));
+            return &root;
+        }
+        json& top = *open.back();
+        if (top.is_array()) {
+            top.get_ref<json::array_t&>().emplace_back(std::forward<V>(v));
+            return &top.get_ref<json::array_t&>().back();
+        }
+        *slot = json(std::forward<V>(v));
+        return slot;
+    }
+    // "a.b[].c": the keys from the root to the innermost open container ("[]" for an element).
+    std::string PathOfOpen() const {
+        std::string path;
+        for (size_t i = 1; i < open.size(); ++i) {
+            const json& parent = *open[i - 1];
+            if (parent.is_array()) {
+                path += "[]";
+                continue;
+            }
+            for (const auto& [key, value] : parent.get_ref<const json::object_t&>())
+                if (&value == open[i]) {
+                    path += (path.empty() ? "" : ".") + key;
+                    break;
+                }
+        }
+        return path;
+    }
+
+    bool null() { return Add(nullptr), true; }
+    bool boolean(bool v) { return Add(v), true; }
+    bool number_integer(json::number_integer_t v) { return Add(v), true; }
+    bool number_unsigned(json::number_unsigned_t v) { return Add(v), true; }
+    bool number_float(json::number_float_t v, const std::string&) { return Add(v), true; }
+    bool string(std::string& v) { return Add(std::move(v)), true; }
+    bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))), true; }
+    bool start_object(std::size_t) {
+        open.push_back(Add(json::value_t::object));
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open.push_back(Add(json::value_t::array));
+        return true;
+    }
+    bool end_object() {
+        open.pop_back();
+        return true;
+    }
+    bool end_array() {
+        open.pop_back();
+        return true;
+    }
+    bool key(std::string& k) {
+        auto [it, fresh] = open.back()->get_ref<json::object_t&>().try_emplace(k);
+        if (!fresh && found.empty()) {
+            const std::string path = PathOfOpen();
+            found = path.empty() ? k : path + "." + k;
+        }
+        slot = &it->second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+};
+
+} // namespace
+
 json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate) {
     // No file of ours nests deeper than a few levels; a deeper one is refused before parsing,
     // which keeps the key paths below small.
@@ -263,45 +343,13 @@ json ParseJsonRefusingDuplicates(std::string_view text, std::string* duplicate) 
         }
     }
     // The parser keeps the last of two equal keys; a file meant one of them, so neither is
-    // trusted. Each open object keeps its keys; arrays hold a null frame.
-    struct Frame {
-        std::set<std::string, std::less<>> keys;
-        std::string path;
-        bool isObject;
-    };
-    std::vector<Frame> frames;
-    std::string pendingKey, found;
-    auto cb = [&](int depth, json::parse_event_t event, json& parsed) {
-        (void)depth;
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start: {
-            std::string path = frames.empty() ? "" : frames.back().path;
-            if (!frames.empty())
-                path += frames.back().isObject ? (path.empty() ? "" : ".") + pendingKey : "[]";
-            frames.push_back({{}, std::move(path), event == json::parse_event_t::object_start});
-            break;
-        }
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            if (!frames.empty())
-                frames.pop_back();
-            break;
-        case json::parse_event_t::key:
-            pendingKey = parsed.get<std::string>();
-            if (!frames.empty() && !frames.back().keys.insert(pendingKey).second && found.empty())
-                found =
-                    frames.back().path.empty() ? pendingKey : frames.back().path + "." + pendingKey;
-            break;
-        case json::parse_event_t::value:
-            break;
-        }
-        return true;
-    };
-    json j = json::parse(text, cb);
+    // trusted. The document is built here, event by event, so a key is checked against the
+    // object it goes into; the path is worked out only for the first key found twice.
+    DuplicateCheckingBuilder builder;
+    json::sax_parse(text, &builder);
     if (duplicate)
-        *duplicate = found;
-    return j;
+        *duplicate = std::move(builder.found);
+    return std::move(builder.root);
 }
 
 DataFile DataFile::Parse(std::string_view text, std::string displayName) {

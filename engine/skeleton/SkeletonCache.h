@@ -12,7 +12,11 @@ namespace engine::SkeletonCache {
 // The data of the file, loading it on first use; a bad file throws DataError (nothing is
 // cached for it, so a fixed file loads on the next call).
 std::shared_ptr<SkeletonData> Get(const std::filesystem::path& file);
-// Forgets every cached file (instances keep theirs alive).
+// Starts reading every skeleton file of folder (*.json) on a few worker threads, so that the
+// scene that needs them finds them parsed or being parsed; Get waits for a file still being
+// read and throws its DataError as a load of its own would. Returns the files queued.
+int Prefetch(const std::filesystem::path& folder);
+// Forgets every cached file (instances keep theirs alive), after the reads under way.
 void Clear();
 int Size();
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -137,4 +139,32 @@ TEST(SkeletonAnimationComponent, AnimatedFramesDoNotAllocate) {
     for (int i = 120; i < 420; ++i)
         frame(i);
     EXPECT_EQ(gmtest::ThreadAllocationCount() - before, 0u);
+}
+
+TEST(SkeletonCachePrefetch, ReadsAFolderOnWorkersAndABadFileFailsItsGetUntilFixed) {
+    SkeletonCache::Clear();
+    gmtest::TempDir dir;
+    const std::filesystem::path assets = GM_SOURCE_ASSETS;
+    std::filesystem::copy_file(assets / "skeletons" / "dummy.json", dir.path() / "dummy.json");
+    std::filesystem::copy_file(assets / "skeletons" / "zombie_fast.json",
+                               dir.path() / "zombie_fast.json");
+    { std::ofstream(dir.path() / "broken.json") << "{\"version\": 1, \"bones\": ["; }
+    EXPECT_EQ(SkeletonCache::Prefetch(dir.path()), 3);
+    EXPECT_EQ(SkeletonCache::Prefetch(dir.path()), 0) << "nothing is read twice";
+    const auto dummy = SkeletonCache::Get(dir.path() / "dummy.json");
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_NE(dummy->FindAnimation("pickup"), nullptr);
+    EXPECT_EQ(SkeletonCache::Get(dir.path() / "dummy.json"), dummy);
+    EXPECT_NE(SkeletonCache::Get(dir.path() / "zombie_fast.json"), nullptr);
+    try {
+        SkeletonCache::Get(dir.path() / "broken.json");
+        ADD_FAILURE() << "a broken file loads";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(SkeletonCache::Size(), 2);
+    std::filesystem::copy_file(assets / "skeletons" / "dummy.json", dir.path() / "broken.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NE(SkeletonCache::Get(dir.path() / "broken.json"), nullptr);
+    SkeletonCache::Clear();
 }
