@@ -17,8 +17,12 @@ void BloodRenderer::Awake() {
         return;
     // All of them now, so that the doubling during a fight only hands out spares.
     spare_.reserve(static_cast<size_t>(cap));
-    for (int i = 0; i < cap; ++i)
+    for (int i = 0; i < cap; ++i) {
         spare_.push_back(MakeAnimator());
+        // Asleep until the pool takes it: no hook of the frame walks it meanwhile.
+        if (i >= MinPoolSize)
+            spare_.back()->SetActive(false);
+    }
     std::reverse(spare_.begin(), spare_.end()); // handed out from the back, in making order
     GrowPool(MinPoolSize);
 }
@@ -42,6 +46,7 @@ void BloodRenderer::GrowPool(int n) {
     n = std::min(n, std::max(MaxPoolSize, MinPoolSize));
     for (int i = animatorPoolSize; i < n; ++i) {
         if (!spare_.empty()) {
+            spare_.back()->SetActive(true);
             animatorPool.push_back(spare_.back());
             spare_.pop_back();
         } else {
