@@ -5,8 +5,8 @@
 // game_scene_render/W/H: the same scene drawn into a 1280x720 and a 2400x1080 window through the
 // SDL renderer (run under `xvfb-run -a`; the label names the renderer SDL picked), frames per
 // second, the last frame's fill in screens (see game_scene_fill) and the glyphs rasterised in
-// frames rather than at load. GM_FRAME_PNG=PREFIX writes that frame as read back from the
-// window to PREFIX-WxH.png (to compare renderers or builds pixel by pixel).
+// the first frame and after it rather than at load. GM_FRAME_PNG=PREFIX writes that frame as
+// read back from the window to PREFIX-WxH.png (to compare renderers or builds pixel by pixel).
 // game_scene_fill/W/H: the fill per frame, counted, no window needed.
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
@@ -248,10 +248,13 @@ void game_scene_render(benchmark::State& state) {
     engine::ui::FontLibrary& fonts = engine::ui::UIModule::Find(*run.engine)->fonts();
     const int glyphsAtLoad = fonts.glyphsRasterised();
     // Warm up: the first horde of zombies on the street, buffers filled.
+    int glyphsFirstFrame = 0;
     for (int f = 0; f < kWarmFrames; ++f) {
         window.PollEvents(*run.engine);
         run.engine->Frame(kStep);
         run.KeepPlayerAlive();
+        if (f == 0)
+            glyphsFirstFrame = fonts.glyphsRasterised() - glyphsAtLoad;
     }
     int64_t frames = 0;
     uint64_t allocs = 0;
@@ -286,8 +289,10 @@ void game_scene_render(benchmark::State& state) {
         if (!render->Capture(*backend, rgba, w, h) || !platform::SavePng(path, rgba.data(), w, h))
             state.SkipWithError(("cannot write " + path).c_str());
     }
-    // Glyphs first drawn in a frame rather than rasterised when the scene loaded.
-    state.counters["glyphs_in_frames"] = fonts.glyphsRasterised() - glyphsAtLoad;
+    // Glyphs rasterised in the first frame (what its Start made, such as the advert overlay,
+    // before its first draw) and in the frames after it, rather than when the scene loaded.
+    state.counters["glyphs_first_frame"] = glyphsFirstFrame;
+    state.counters["glyphs_later"] = fonts.glyphsRasterised() - glyphsAtLoad - glyphsFirstFrame;
     render->SetBackend(nullptr);
 }
 BENCHMARK(game_scene_render)
