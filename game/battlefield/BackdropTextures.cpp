@@ -4,8 +4,11 @@
 #include "engine/Random.h"
 #include "engine/render/TextureStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace game::BackdropTextures {
@@ -55,16 +58,34 @@ int Paint(engine::TextureStore& store, const char* name, int w, int h, Alpha alp
     if (int id = store.Find(name); id >= 0)
         return id;
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-            const float a = engine::Mathf::Clamp01(alpha(u, v, x, y));
-            uint8_t* p =
-                &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
-        }
+    auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                const float a = engine::Mathf::Clamp01(alpha(u, v, x, y));
+                uint8_t* p =
+                    &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                        4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            }
+    };
+    // Each pixel depends on its place alone: bands of rows on a few threads (the noise
+    // textures cost the scene's load most of its time), the same pixels as in one.
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> helpers;
+    const int band = (h + threads - 1) / threads;
+    try {
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(rows, std::min(h, t * band), std::min(h, (t + 1) * band));
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows they would have painted are painted here.
+        rows(std::min(h, static_cast<int>(helpers.size() + 1) * band), h);
+    }
+    rows(0, std::min(h, band));
+    for (std::thread& t : helpers)
+        t.join();
     return store.Create(name, w, h, std::move(px));
 }
 
