@@ -17,6 +17,7 @@
 #include "game/zombies/EnemyAI.h"
 #include "game/zombies/EnemySpawn.h"
 #include "tests/scenes/MenuRig.h"
+#include "tests/support/LogLines.h"
 
 #include <fstream>
 #include <string>
@@ -27,23 +28,7 @@ namespace {
 using menutest::MenuRig;
 namespace Keys = game::PrefKeys;
 
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        engine::Log::SetSink(
-            [](engine::LogLevel, const char* line, void* self) {
-                static_cast<LogLines*>(self)->lines.emplace_back(line);
-            },
-            this);
-    }
-    ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-    bool Has(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using gmtest::LogLines;
 
 bool Active(MenuRig& rig, std::string_view name) {
     engine::GameObject* go = rig.e().Find(name);

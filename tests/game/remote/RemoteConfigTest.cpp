@@ -11,6 +11,7 @@
 #include "game/services/DesktopAndroidSide.h"
 #include "game/services/RecordingAndroidSide.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,7 @@ using game::RemoteConfig;
 using game::RemoteGameType;
 using game::RemoteSettings;
 
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        engine::Log::SetSink(
-            [](engine::LogLevel, const char* line, void* self) {
-                static_cast<LogLines*>(self)->lines.emplace_back(line);
-            },
-            this);
-    }
-    ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-    bool Has(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using gmtest::LogLines;
 
 // The five settings, in declaration order.
 std::vector<int> Values(const RemoteSettings& s) {

@@ -8,29 +8,14 @@
 #include "game/services/RecordingAndroidSide.h"
 #include "game/services/SocialPlatform.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogLines.h"
 
 #include <string>
 #include <vector>
 
 namespace servicestest {
 
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        engine::Log::SetSink(
-            [](engine::LogLevel, const char* line, void* self) {
-                static_cast<LogLines*>(self)->lines.emplace_back(line);
-            },
-            this);
-    }
-    ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-    bool Has(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using gmtest::LogLines;
 
 // Combo tiers 10/25/50, a one-run tier of 200, one tier for every other kind.
 inline const char* SmallSettings = R"({
