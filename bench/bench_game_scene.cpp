@@ -8,6 +8,7 @@
 // the first frame and after it rather than at load. GM_FRAME_PNG=PREFIX writes that frame as
 // read back from the window to PREFIX-WxH.png (to compare renderers or builds pixel by pixel).
 // game_scene_fill/W/H: the fill per frame, counted, no window needed.
+// GM_NO_RENDER_CACHE=1 draws the still backdrop every frame in both (no kept copy).
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
 // error (symbolise with addr2line).
@@ -244,6 +245,7 @@ void game_scene_render(benchmark::State& state) {
     run.engine->SetScreenSize({width, height});
     auto* render = run.engine->GetModule<engine::RenderModule>();
     render->SetBackend(backend.get());
+    render->cacheStillCommands = !std::getenv("GM_NO_RENDER_CACHE");
     run.Load();
     engine::ui::FontLibrary& fonts = engine::ui::UIModule::Find(*run.engine)->fonts();
     const int glyphsAtLoad = fonts.glyphsRasterised();
@@ -256,7 +258,7 @@ void game_scene_render(benchmark::State& state) {
         if (f == 0)
             glyphsFirstFrame = fonts.glyphsRasterised() - glyphsAtLoad;
     }
-    int64_t frames = 0;
+    int64_t frames = 0, cached = 0, redrawn = 0;
     uint64_t allocs = 0;
     for (auto _ : state) {
         window.PollEvents(*run.engine);
@@ -267,6 +269,8 @@ void game_scene_render(benchmark::State& state) {
         }
         allocs += gmtest::ThreadAllocationCount() - a0;
         ++frames;
+        cached += render->cachedCommands() > 0 ? 1 : 0;
+        redrawn += render->cacheRedrawn() ? 1 : 0;
         state.PauseTiming();
         run.KeepPlayerAlive();
         state.ResumeTiming();
@@ -281,6 +285,9 @@ void game_scene_render(benchmark::State& state) {
     const engine::FrameCoverage cov = render->MeasureCoverage();
     state.counters["screens_filled"] = cov.Screens();
     state.counters["screens_blended"] = cov.BlendedScreens();
+    // Frames that copied the kept still backdrop, and those that had to draw it again.
+    state.counters["cached_frames"] = static_cast<double>(cached);
+    state.counters["cache_redraws"] = static_cast<double>(redrawn);
     if (const char* prefix = std::getenv("GM_FRAME_PNG")) {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
@@ -302,12 +309,28 @@ BENCHMARK(game_scene_render)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// game_scene_fill/W/H: the windowed scene (no window needed) built into a W×H frame every
-// 10th frame of 60 s after the warm-up; reports the covered target area per frame in screens
-// (every triangle counted in full inside the drawn rectangle and its clip, overlaps adding
-// up): overall, of it what is blended (the rest is opaque, drawn without blending), for the
-// background and foreground layers, and the most in one frame. A count, not a time: the fill
-// the backend pays.
+// game_scene_fill/W/H: the windowed scene (no window needed: a stand-in backend draws nothing)
+// at W×H, measured every 10th frame of 60 s after the warm-up; reports the covered target area per
+// frame in screens (every triangle counted in full inside the drawn rectangle and its clip,
+// overlaps adding up): overall, of it what is blended (the rest is opaque, drawn without blending),
+// for the background and foreground layers, and the most in one frame. A count, not a time: the
+// fill the backend pays. Draws nothing, keeps a "copy" (so the render module's choices are those of
+// a window).
+struct FillCounter : engine::RenderBackend {
+    int w, h;
+    FillCounter(int width, int height) : w(width), h(height) {}
+    int OutputWidth() const override { return w; }
+    int OutputHeight() const override { return h; }
+    void BeginFrame(engine::Color, engine::PixelRect) override {}
+    void Submit(const engine::DrawList&) override {}
+    void SubmitRange(const engine::DrawList&, size_t, size_t) override {}
+    bool BeginCache() override { return true; }
+    void EndFrame() override {}
+    void UploadTexture(int, int, int, const uint8_t*) override {}
+    void ReleaseTexture(int) override {}
+    bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+};
+
 void game_scene_fill(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     double screens = 0, blended = 0, background = 0, foreground = 0, most = 0;
@@ -316,13 +339,15 @@ void game_scene_fill(benchmark::State& state) {
         SceneRun run(false, "fill");
         run.engine->SetScreenSize({width, height});
         auto* render = run.engine->GetModule<engine::RenderModule>();
+        FillCounter counter(width, height);
+        render->SetBackend(&counter);
+        render->cacheStillCommands = !std::getenv("GM_NO_RENDER_CACHE");
         run.Load();
         for (int f = 0; f < kWarmFrames + 60 * 60; ++f) {
             run.engine->Frame(kStep);
             run.KeepPlayerAlive();
             if (f < kWarmFrames || f % 10 != 0)
                 continue;
-            render->BuildFrame(width, height);
             const engine::FrameCoverage cov = render->MeasureCoverage();
             screens += cov.Screens();
             blended += cov.BlendedScreens();
@@ -331,6 +356,7 @@ void game_scene_fill(benchmark::State& state) {
             most = std::max(most, cov.Screens());
             ++samples;
         }
+        render->SetBackend(nullptr);
     }
     const double n = std::max(samples, 1);
     state.counters["screens_filled"] = screens / n;

@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,20 @@ public:
     // Draws the commands in their order. Vertices are in target pixels; texture ids are the
     // texture store's and were uploaded with UploadTexture before this call.
     virtual void Submit(const DrawList& frame) = 0;
+    // Draws commands [first, end) of the frame, as Submit does for all of them.
+    virtual void SubmitRange(const DrawList& frame, size_t first, size_t end) {
+        if (first == 0 && end >= frame.cmds.size())
+            Submit(frame);
+    }
+    // A kept copy of the target (for drawing what did not change once, not every frame).
+    // BeginCache makes BeginFrame and Submit draw into the copy, sized like the target, until
+    // EndCache; DrawCache copies a rectangle of it onto the same place of the target.
+    // BeginCache is false (and nothing changes) when the backend keeps no copy.
+    virtual bool BeginCache() { return false; }
+    virtual void EndCache() {}
+    virtual void DrawCache(PixelRect) {}
+    // Changes whenever the kept copy's pixels are lost (a device or context reset).
+    virtual uint64_t cacheGeneration() const { return 0; }
     // Finishes the frame (a window presents it).
     virtual void EndFrame() = 0;
     // Creates or replaces texture `id` from RGBA8 pixels (rows top first, 4 bytes per pixel).

@@ -46,6 +46,9 @@ void RenderModule::CollectRenderers() {
 }
 
 void RenderModule::BuildFrame(int targetWidth, int targetHeight) {
+    cacheUsed_ = 0;
+    cacheRedrawn_ = false;
+    cacheCopy_ = {};
     world_.Clear();
     canvas_.Clear();
     frame_.Clear();
@@ -95,7 +98,12 @@ FrameCoverage RenderModule::MeasureCoverage() const {
     };
     add(world_, worldMap_, true);
     add(canvas_, canvasMap_, false);
-    for (const DrawCmd& cmd : frame_.cmds) {
+    // The frame as the backend drew it: the kept copy in place of the commands it holds.
+    const double copy = static_cast<double>(cacheCopy_.w) * cacheCopy_.h;
+    out.total += copy;
+    out.opaque += copy;
+    for (size_t i = static_cast<size_t>(cacheUsed_); i < frame_.cmds.size(); ++i) {
+        const DrawCmd& cmd = frame_.cmds[i];
         const double a = CoveredArea(frame_, cmd, AxisMap{}, clipped(cmd.clipBottom));
         out.total += a;
         if (cmd.opaque)
@@ -150,9 +158,12 @@ void RenderModule::Emit(const DrawCmd& like, bool opaque, int clipBottom, const 
             (p.y <= y0 && q.y <= y0 && r.y <= y0) || (p.y >= y1 && q.y >= y1 && r.y >= y1))
             continue;
         // Sorted commands become one contiguous run of indices; neighbours drawn the same way
-        // merge into one backend call.
+        // merge into one backend call (never across the background's end, so that what moves
+        // above does not change the background's commands).
         if (frame_.cmds.empty() || frame_.cmds.back().texture != like.texture ||
-            frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom) {
+            frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom ||
+            (frame_.cmds.back().layer == SortingLayer::Background) !=
+                (like.layer == SortingLayer::Background)) {
             DrawCmd out;
             out.layer = like.layer;
             out.order = like.order;
@@ -283,8 +294,7 @@ PixelRect RenderModule::DrawnRect(int targetWidth, int targetHeight) const {
 void RenderModule::Render(RenderBackend& backend) {
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
-    backend.BeginFrame(background_, DrawnRect(backend.OutputWidth(), backend.OutputHeight()));
-    backend.Submit(frame_);
+    DrawFrame(backend);
     backend.EndFrame();
 }
 
@@ -292,9 +302,102 @@ bool RenderModule::Capture(RenderBackend& backend, std::vector<uint8_t>& rgba, i
                            int& height) {
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
-    backend.BeginFrame(background_, DrawnRect(backend.OutputWidth(), backend.OutputHeight()));
-    backend.Submit(frame_);
+    DrawFrame(backend);
     return backend.ReadPixels(rgba, width, height);
+}
+
+int RenderModule::HashLeadingCommands() {
+    int n = 0;
+    for (const DrawCmd& cmd : frame_.cmds) {
+        if (n == kMaxCached || cmd.layer != SortingLayer::Background)
+            break;
+        // FNV-1a over how the command draws and the vertices it draws, in index order.
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, size_t size) {
+            const auto* b = static_cast<const uint8_t*>(data);
+            for (size_t i = 0; i < size; ++i)
+                h = (h ^ b[i]) * 1099511628211ull;
+        };
+        mix(&cmd.texture, sizeof cmd.texture);
+        mix(&cmd.opaque, sizeof cmd.opaque);
+        mix(&cmd.clipBottom, sizeof cmd.clipBottom);
+        mix(&cmd.indexCount, sizeof cmd.indexCount);
+        for (uint32_t i = 0; i < cmd.indexCount; ++i)
+            mix(&frame_.vertices[frame_.indices[cmd.firstIndex + i]], sizeof(Vertex));
+        hashes_[n++] = h;
+    }
+    return n;
+}
+
+void RenderModule::DrawFrame(RenderBackend& backend) {
+    const PixelRect rect = DrawnRect(backend.OutputWidth(), backend.OutputHeight());
+    const uint32_t bg = PackColor(background_);
+    backend.BeginFrame(background_, rect);
+    cacheUsed_ = 0;
+    cacheRedrawn_ = false;
+    if (!cacheStillCommands) {
+        backend.Submit(frame_);
+        return;
+    }
+    const int n = HashLeadingCommands();
+    int same = 0; // leading commands as in the previous drawn frame: still, worth keeping
+    while (same < n && same < prevHashCount_ && hashes_[same] == prevHashes_[same])
+        ++same;
+    std::copy(hashes_, hashes_ + n, prevHashes_);
+    prevHashCount_ = n;
+    const bool valid =
+        cachedCount_ > 0 && cachedCount_ <= n && cachedBackend_ == backend.serial() &&
+        cachedGeneration_ == backend.cacheGeneration() && cachedRect_ == rect &&
+        cachedBackground_ == bg && std::equal(cachedHashes_, cachedHashes_ + cachedCount_, hashes_);
+    // The copy costs one opaque pass over the rows those commands may touch; it pays when
+    // they fill clearly more than that.
+    auto copyRect = [&](int count) {
+        int bottom = 0;
+        for (int i = 0; i < count; ++i)
+            bottom = std::max(
+                bottom, std::min(frame_.cmds[static_cast<size_t>(i)].clipBottom, rect.y + rect.h));
+        return PixelRect{rect.x, rect.y, rect.w, std::max(0, bottom - rect.y)};
+    };
+    auto worth = [&](int count) {
+        const PixelRect copy = copyRect(count);
+        double fill = 0;
+        for (int i = 0; i < count; ++i) {
+            const DrawCmd& cmd = frame_.cmds[static_cast<size_t>(i)];
+            PixelRect clip = rect;
+            if (cmd.clipBottom != INT_MAX)
+                clip.h = std::max(0, std::min(clip.h, cmd.clipBottom - clip.y));
+            fill += CoveredArea(frame_, cmd, AxisMap{}, clip);
+        }
+        return fill > 1.5 * static_cast<double>(copy.w) * copy.h;
+    };
+    int use = valid ? cachedCount_ : 0;
+    if (same > use && worth(same)) {
+        // Draw the still commands into the kept copy, then use it.
+        if (backend.BeginCache()) {
+            backend.BeginFrame(background_, rect);
+            backend.SubmitRange(frame_, 0, static_cast<size_t>(same));
+            backend.EndCache();
+            std::copy(hashes_, hashes_ + same, cachedHashes_);
+            cachedCount_ = same;
+            cachedBackend_ = backend.serial();
+            cachedGeneration_ = backend.cacheGeneration();
+            cachedRect_ = rect;
+            cachedBackground_ = bg;
+            use = same;
+            cacheRedrawn_ = true;
+        } else {
+            cachedCount_ = 0;
+            use = 0;
+        }
+    }
+    if (use == 0) {
+        backend.Submit(frame_);
+        return;
+    }
+    cacheUsed_ = use;
+    cacheCopy_ = copyRect(use);
+    backend.DrawCache(cacheCopy_);
+    backend.SubmitRange(frame_, static_cast<size_t>(use), frame_.cmds.size());
 }
 
 bool RenderModule::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -10,7 +10,10 @@
 // Three savings keep the pixels the same while drawing less: triangles wholly outside the
 // drawn rectangle are left out, rows under a renderer's opaque cover that spans the drawn
 // rectangle's width down to its bottom are clipped off every command drawn before it, and
-// large runs of opaque untextured triangles are marked for drawing without blending.
+// large runs of opaque untextured triangles are marked for drawing without blending. And
+// the frame's leading background commands, when they did not change since the frame before
+// (the sky, its lights, the moon), are drawn once into a copy of the target that the
+// backend keeps, which later frames copy in one opaque pass instead of drawing them again.
 // Without a backend (headless runs) OnRender does nothing; BuildFrame still works for tests.
 #include "engine/Engine.h"
 #include "engine/Event.h"
@@ -63,7 +66,9 @@ public:
     Color background() const { return background_; }
     int renderersDrawn() const { return renderersDrawn_; }
     // After BuildFrame: the target pixels the frame's triangles cover inside the drawn
-    // rectangle, per sorting layer (walks every triangle: for benchmarks and tests).
+    // rectangle, per sorting layer; after Render or Capture the total and the opaque part
+    // count the kept copy in place of the commands it held (walks every triangle: for
+    // benchmarks and tests).
     FrameCoverage MeasureCoverage() const;
 
     // Raised in the render phase after the scene's renderers; append world geometry.
@@ -77,6 +82,12 @@ public:
 
     // The background when the scene has no camera.
     Color noCameraBackground = Color::black();
+    // Off: every command is drawn every frame (no kept copy of the still leading commands).
+    bool cacheStillCommands = true;
+    // After Render or Capture: leading commands drawn from the kept copy (0: none), and
+    // whether the copy was drawn again this time.
+    int cachedCommands() const { return cacheUsed_; }
+    bool cacheRedrawn() const { return cacheRedrawn_; }
 
 private:
     void CollectRenderers();
@@ -92,6 +103,9 @@ private:
     int ClipBottomFor(const DrawCmd& cmd) const;
     void AppendDebugLines(float ax, float bx, float ay, float by);
     void SyncTextures(RenderBackend& backend);
+    // Draws the built frame after BeginFrame, through the kept copy where it can.
+    void DrawFrame(RenderBackend& backend);
+    int HashLeadingCommands();
 
     Engine& engine_;
     RenderBackend* backend_ = nullptr;
@@ -116,6 +130,21 @@ private:
     static constexpr int kMaxCovers = 8;
     Cover covers_[kMaxCovers];
     int coverCount_ = 0;
+    // Hashes of the frame's leading background commands: this frame's, the previous drawn
+    // frame's, and those in the backend's kept copy (with what else the copy depends on).
+    static constexpr int kMaxCached = 32;
+    uint64_t hashes_[kMaxCached] = {};
+    uint64_t prevHashes_[kMaxCached] = {};
+    int prevHashCount_ = 0;
+    uint64_t cachedHashes_[kMaxCached] = {};
+    int cachedCount_ = 0;
+    uint64_t cachedBackend_ = 0;
+    uint64_t cachedGeneration_ = 0;
+    PixelRect cachedRect_;
+    uint32_t cachedBackground_ = 0;
+    int cacheUsed_ = 0;
+    PixelRect cacheCopy_; // what DrawCache copied
+    bool cacheRedrawn_ = false;
     Color background_ = Color::black();
     int renderersDrawn_ = 0;
     uint64_t syncedBackend_ = 0;

@@ -26,6 +26,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     textures_.reserve(64);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_AddEventWatch(&SdlRenderBackend::OnEvent, this);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -65,7 +66,17 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, s));
 }
 
+int SdlRenderBackend::OnEvent(void* self, SDL_Event* event) {
+    // A mobile GL context lost with the app in the background takes the target's pixels.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        ++static_cast<SdlRenderBackend*>(self)->cacheGeneration_;
+    return 0;
+}
+
 SdlRenderBackend::~SdlRenderBackend() {
+    SDL_DelEventWatch(&SdlRenderBackend::OnEvent, this);
+    if (cache_)
+        SDL_DestroyTexture(cache_);
     for (SDL_Texture* t : textures_)
         if (t)
             SDL_DestroyTexture(t);
@@ -115,13 +126,50 @@ void SdlRenderBackend::BeginFrame(engine::Color bg, engine::PixelRect vp) {
 }
 
 void SdlRenderBackend::Submit(const engine::DrawList& frame) {
+    SubmitRange(frame, 0, frame.cmds.size());
+}
+
+bool SdlRenderBackend::BeginCache() {
+    const int w = OutputWidth(), h = OutputHeight();
+    if (cache_ && (cacheW_ != w || cacheH_ != h)) {
+        SDL_DestroyTexture(cache_);
+        cache_ = nullptr;
+    }
+    if (!cache_) {
+        // The target's own format, so blending in the copy rounds as on the target.
+        const Uint32 format =
+            surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!cache_)
+            return false;
+        cacheW_ = w;
+        cacheH_ = h;
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    }
+    return SDL_SetRenderTarget(renderer_, cache_) == 0;
+}
+
+void SdlRenderBackend::EndCache() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlRenderBackend::DrawCache(engine::PixelRect rect) {
+    if (!cache_ || rect.w <= 0 || rect.h <= 0)
+        return;
+    SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(renderer_, cache_, &r, &r);
+}
+
+void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, size_t end) {
     if (frame.vertices.empty())
         return;
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(frame.vertices.data());
     const int nv = static_cast<int>(frame.vertices.size());
     int clipBottom = INT_MAX;
     bool opaque = false;
-    for (const engine::DrawCmd& cmd : frame.cmds) {
+    end = std::min(end, frame.cmds.size());
+    for (size_t i = first; i < end; ++i) {
+        const engine::DrawCmd& cmd = frame.cmds[i];
         if (cmd.indexCount == 0)
             continue;
         SDL_Texture* tex = nullptr;

@@ -6,11 +6,13 @@
 // window and no display.
 #include "engine/render/RenderBackend.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -32,6 +34,11 @@ public:
     int OutputHeight() const override;
     void BeginFrame(engine::Color background, engine::PixelRect viewport) override;
     void Submit(const engine::DrawList& frame) override;
+    void SubmitRange(const engine::DrawList& frame, size_t first, size_t end) override;
+    bool BeginCache() override;
+    void EndCache() override;
+    void DrawCache(engine::PixelRect rect) override;
+    uint64_t cacheGeneration() const override { return cacheGeneration_; }
     void EndFrame() override;
     void UploadTexture(int id, int width, int height, const uint8_t* rgba) override;
     void ReleaseTexture(int id) override;
@@ -51,6 +58,10 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     std::vector<SDL_Texture*> textures_;
+    SDL_Texture* cache_ = nullptr;
+    int cacheW_ = 0, cacheH_ = 0;
+    std::atomic<uint64_t> cacheGeneration_{0}; // render target resets (from SDL's events)
+    static int OnEvent(void* self, SDL_Event* event);
     engine::PixelRect viewport_;
     bool software_ = false;
     int geometryCalls_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/support/Harness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -217,6 +218,77 @@ TEST_F(FillSavingTest, LargeOpaqueRunsAreMarkedAndSmallOnesBlend) {
     for (const DrawCmd& c : module->frame().cmds)
         opaqueAfter += c.opaque ? 1 : 0;
     EXPECT_EQ(opaqueAfter, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The still leading background commands drawn from the backend's kept copy: the same pixels
+// as drawing them, redrawn when they change, untouched by what changes above them.
+TEST_F(FillSavingTest, StillBackgroundIsCopiedFromTheKeptDrawingWithTheSamePixels) {
+    street->opaqueRect = {-15, -6, 30, 3};
+    auto* haze = Shapes("Haze", SortingLayer::Background, 2);
+    haze->AddRoundedBox({0, 0}, {30, 12}, 0, Paint::Solid(Color(0.3f, 0.1f, 0.4f, 0.2f)));
+    auto* glow = h->Find("Glow")->GetComponent<engine::SpriteRenderer>();
+    auto* fog = h->Find("Fog")->transform();
+    std::string error;
+    auto kept = platform::SdlRenderBackend::Offscreen(1280, 720, &error);
+    ASSERT_TRUE(kept) << error;
+    auto shoot = [&](engine::RenderBackend& b) {
+        std::vector<uint8_t> px;
+        int w = 0, hh = 0;
+        EXPECT_TRUE(module->Capture(b, px, w, hh));
+        return px;
+    };
+    auto reference = [&]() {
+        module->cacheStillCommands = false;
+        auto plain = platform::SdlRenderBackend::Offscreen(1280, 720);
+        std::vector<uint8_t> px = shoot(*plain);
+        module->cacheStillCommands = true;
+        return px;
+    };
+    struct Step {
+        const char* what;
+        void (*change)(engine::SpriteRenderer&, engine::Transform&);
+        bool cached, redrawn;
+    } steps[] = {
+        {"first frame: nothing to compare with", nullptr, false, false},
+        {"still since the last frame: drawn into the copy", nullptr, true, true},
+        {"still: copied", nullptr, true, false},
+        {"the fog above moves: still copied",
+         [](engine::SpriteRenderer&, engine::Transform& f) {
+             f.SetPosition({0.5f, 0, 0});
+         },
+         true, false},
+        {"the glow changes: drawn in full",
+         [](engine::SpriteRenderer& g, engine::Transform&) { g.color = Color(1, 1, 1, 0.5f); },
+         false, false},
+        {"still again: drawn into the copy", nullptr, true, true},
+        {"and copied", nullptr, true, false},
+    };
+    for (const Step& s : steps) {
+        if (s.change)
+            s.change(*glow, *fog);
+        const std::vector<uint8_t> px = shoot(*kept);
+        EXPECT_EQ(module->cachedCommands() > 0, s.cached) << s.what;
+        EXPECT_EQ(module->cacheRedrawn(), s.redrawn) << s.what;
+        EXPECT_TRUE(px == reference()) << s.what;
+    }
+    // A lost render target (a mobile context reset) loses the copy: drawn again.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    EXPECT_TRUE(shoot(*kept) == reference());
+    EXPECT_TRUE(module->cacheRedrawn() || module->cachedCommands() == 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // Another backend has no copy of its own yet: it draws in full first.
+    auto other = platform::SdlRenderBackend::Offscreen(1280, 720);
+    const std::vector<uint8_t> px = shoot(*other);
+    EXPECT_TRUE(module->cachedCommands() == 0 || module->cacheRedrawn());
+    EXPECT_TRUE(px == reference());
 }
 
 } // namespace
