@@ -1,16 +1,13 @@
 // Any prefs.json: the store loads it (or recovers), every game key reads inside its range, the
 // clamp at load leaves nothing to clamp again, and what the store writes loads back to the same
 // values without being taken for damage. Never a crash or an unbounded allocation.
-#include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/save/PrefKeys.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 namespace PrefKeys = game::PrefKeys;
@@ -18,25 +15,11 @@ namespace PrefKeys = game::PrefKeys;
 namespace {
 
 void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_prefs: %s\n", what);
-        std::abort();
-    }
+    fuzzsupport::Check(ok, "fuzz_prefs", what);
 }
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        // Memory-backed when there is such a folder: every save flushes to disk.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("fuzz-prefs-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        // The log would cost more than the run itself.
-        engine::Log::SetSink([](engine::LogLevel, const char*, void*) {}, nullptr);
-        return d;
-    }();
-    return dir;
+    return fuzzsupport::ScratchDir("fuzz-prefs-");
 }
 
 // Every key of the table as the game reads it, as text.

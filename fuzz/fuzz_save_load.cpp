@@ -2,44 +2,27 @@
 // values play can produce, a run played on it keeps them there, and what it saves loads back
 // as the same record. Never a crash, an overflow or an unbounded allocation.
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/run/GameController.h"
 #include "game/save/SaveData.h"
 #include "game/save/nrbf/Codec.h"
 #include "game/save/nrbf/Repair.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_save_load: %s\n", what);
-        std::abort();
-    }
+    fuzzsupport::Check(ok, "fuzz_save_load", what);
 }
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        // Memory-backed when there is such a folder: every save flushes to disk.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("fuzz-save-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        // The log would cost more than the run itself.
-        engine::Log::SetSink([](engine::LogLevel, const char*, void*) {}, nullptr);
-        return d;
-    }();
-    return dir;
+    return fuzzsupport::ScratchDir("fuzz-save-");
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
