@@ -304,13 +304,15 @@ TEST(SaveLoad, DamagedOrMissingSaveIsRecoveredFromTheBackupOrKeptAside) {
     }
 }
 
+// The backup's record, read from the fixtures before privileges are dropped: the checkout may
+// not be readable by the unprivileged user.
+nrbf::PlayerData unreadableSaveBackup;
+
 // The save and the backup as an unprivileged player meets them: the save unreadable (mode 0),
 // the backup an older record.
 int LoadWithUnreadableSave(const fs::path& dir) {
     Launch app(dir);
-    nrbf::PlayerData older = FilledRecord();
-    older.brains = 10;
-    if (app.data() != older)
+    if (app.data() != unreadableSaveBackup)
         return 2;
     const std::string notice = app.store->pendingNotice();
     if (notice.find("could not be read") == std::string::npos ||
@@ -333,6 +335,7 @@ TEST(SaveLoad, ASaveUnreadableForPermissionIsNoDamageAndIsNeverSavedOver) {
     fs::permissions(mainPath, fs::perms::none);
     fs::permissions(backupPath,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    unreadableSaveBackup = older;
     EXPECT_EQ(gmtest::RunUnprivileged(LoadWithUnreadableSave, dir.path()), 0);
     fs::permissions(mainPath, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(RecordIn(mainPath), newer) << "the save is where it was, unchanged";
