@@ -226,6 +226,10 @@ int main(int argc, char** argv) {
             names += (names.empty() ? "" : ", ") + n;
         return Fail(2, "unknown scene \"" + scene + "\" (accepted: " + names + ")");
     }
+    // The scene lays out (and makes its glyphs) for the screen it starts on; a replay sets
+    // its recorded size below.
+    if (!headless)
+        e.SetScreenSize(window.Size());
     {
         std::string rerr;
         if (!replay.BeforeSceneLoad(e, o, scene, !headless, &rerr))
@@ -287,11 +291,14 @@ int main(int argc, char** argv) {
         }
         double wallWindow =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-        engine::Log::Info("%lld frames in %.1f s (%.1f fps, renderer %s)",
-                          static_cast<long long>(e.time().frameCount), wallWindow,
-                          wallWindow > 0 ? static_cast<double>(e.time().frameCount) / wallWindow
-                                         : 0.0,
-                          backend->name());
+        const platform::FramePacer& pacer = window.pacer();
+        engine::Log::Info(
+            "%lld frames in %.1f s (%.1f fps, %lld late; work per frame: median %.2f ms, 99th "
+            "percentile %.2f ms, slowest %.1f ms; renderer %s)",
+            static_cast<long long>(e.time().frameCount), wallWindow,
+            wallWindow > 0 ? static_cast<double>(e.time().frameCount) / wallWindow : 0.0,
+            static_cast<long long>(pacer.late()), pacer.WorkPercentileMs(0.5),
+            pacer.WorkPercentileMs(0.99), pacer.slowestWorkMs(), backend->name());
         e.prefs().Save();
         render->SetBackend(nullptr);
         audio->DetachDevice();

@@ -797,6 +797,9 @@ int UIModule::PrewarmGlyphs(bool atLoad) {
                     made += fonts_.Prewarm(st, canvas->scaleFactor(), kDigits);
             }
         }
+    if (atLoad)
+        Log::Info("UI glyphs: %d made for %dx%d, atlas %d px, %.0f %% used", made, screen.width,
+                  screen.height, fonts_.atlas().size(), fonts_.atlas().used() * 100.0f);
     // The texture too, so that the first frame only draws.
     if (!render_)
         render_ = engine_.GetModule<RenderModule>();

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace platform {
 
 using engine::Key;
@@ -138,8 +141,16 @@ bool SdlPlatform::Open(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     lastCounter_ = SDL_GetPerformanceCounter();
-    frameStartCounter_ = lastCounter_;
+    pacer_ = FramePacer(SDL_GetPerformanceFrequency());
+    pacer_.FrameStarted(lastCounter_);
     return true;
+}
+
+engine::ScreenSize SdlPlatform::Size() const {
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -289,14 +300,14 @@ float SdlPlatform::FrameDelta() {
 }
 
 void SdlPlatform::Pace(const engine::Engine& e) {
-    if (e.targetFrameRate <= 0)
-        return;
-    double budget = 1.0 / e.targetFrameRate;
-    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter_) / freq;
-    if (spent < budget)
-        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    frameStartCounter_ = SDL_GetPerformanceCounter();
+    const uint64_t sleep = pacer_.FrameDone(SDL_GetPerformanceCounter(), e.targetFrameRate);
+    if (sleep > 0) {
+        // Whole milliseconds (SDL_Delay) would run the game a frame or so per second fast.
+        const double ns =
+            static_cast<double>(sleep) * 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+        std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(ns)));
+    }
+    pacer_.FrameStarted(SDL_GetPerformanceCounter());
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // pause, and paces frames to the engine's target frame rate.
 #include "engine/Engine.h"
 #include "engine/InputEvent.h"
+#include "platform/sdl/FramePacer.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     bool Open(const char* title, int width = 1280, int height = 720);
     const std::string& error() const { return error_; }
     SDL_Window* window() const { return window_; }
+    // The window's size as PollEvents reports it to the engine.
+    engine::ScreenSize Size() const;
 
     // Clears last frame's one-shot input and feeds this frame's events into the engine.
     // Returns false when the window was closed. With deliverInput false (a replay shown in the
@@ -33,8 +36,11 @@ public:
     const std::vector<engine::InputEvent>& delivered() const { return delivered_; }
     // Seconds since the previous call (real time; the engine caps it).
     float FrameDelta();
-    // Sleeps what is left of the frame budget for e.targetFrameRate (none when vsync paces).
+    // Called when a frame's work is done: sleeps until the next frame's slot at
+    // e.targetFrameRate (none when behind or the rate is 0), then counts the new frame.
     void Pace(const engine::Engine& e);
+    // The frames paced since Open: how many came late, and the work time per frame.
+    const FramePacer& pacer() const { return pacer_; }
     void ToggleFullscreen();
     // Called on every key press before the engine sees it (debug toggles of the app).
     using KeyHook = void (*)(engine::Key key, void* user);
@@ -51,7 +57,7 @@ private:
     int deliveredW_ = -1, deliveredH_ = -1;
     std::string error_;
     unsigned long long lastCounter_ = 0;
-    unsigned long long frameStartCounter_ = 0;
+    FramePacer pacer_{1};
     bool fullscreen_ = false;
     KeyHook keyHook_ = nullptr;
     void* keyHookUser_ = nullptr;

@@ -135,22 +135,32 @@ TEST(Cli, UnwritableDataFolderIsAClearErrorAtStart) {
 TEST(Cli, OpensAWindowUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run";
-    gmtest::TempDir dir;
-    // The software GL driver's JIT code leaks and cannot be named in a suppression; the
-    // headless runs above keep leak checking on for our own code.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                      std::string(GM_BINARY_DIR) + "/gravemire --seconds 1 --data-dir " +
-                      dir.path().string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    int st = pclose(p);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
-    EXPECT_EQ(out.find("no display"), std::string::npos) << "fell back to headless: " << out;
+    // A wide phone's size too: the window opens at it and the scene makes its glyphs for it
+    // before the first frame (not for a default size, then again once the window reports).
+    for (const char* size : {"1280x720", "2400x1080"}) {
+        gmtest::TempDir dir;
+        // The software GL driver's JIT code leaks and cannot be named in a suppression; the
+        // headless runs above keep leak checking on for our own code.
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
+                          std::string(size) + "x24' " + std::string(GM_BINARY_DIR) +
+                          "/gravemire --seconds 1 --size " + size + " --data-dir " +
+                          dir.path().string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        int st = pclose(p);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+        EXPECT_EQ(out.find("no display"), std::string::npos) << "fell back to headless: " << out;
+        EXPECT_NE(out.find(std::string("made for ") + size), std::string::npos) << out;
+        if (std::string(size) != "1280x720") {
+            EXPECT_EQ(out.find("made for 1280x720"), std::string::npos) << out;
+        }
+        EXPECT_NE(out.find(" late; work per frame: median "), std::string::npos) << out;
+    }
 }
 
 } // namespace
