@@ -9,6 +9,9 @@
 // read back from the window to PREFIX-WxH.png (to compare renderers or builds pixel by pixel).
 // game_scene_fill/W/H: the fill per frame, counted, no window needed.
 // GM_NO_RENDER_CACHE=1 draws the still backdrop every frame in both (no kept copy).
+// GM_NO_EARLY_FLUSH=1 holds the whole frame back until the present (early_flushes counts the
+// frame's hand-overs to the GPU before it). GM_NO_STAMPS=1 hands over every copy of a repeated
+// drawing (the player's rim) as triangles instead of one drawing stamped off screen.
 //
 // GM_ALLOC_TRACE=1 prints the stack of every allocation counted after the warm-up to standard
 // error (symbolise with addr2line).
@@ -246,6 +249,8 @@ void game_scene_render(benchmark::State& state) {
     auto* render = run.engine->GetModule<engine::RenderModule>();
     render->SetBackend(backend.get());
     render->cacheStillCommands = !std::getenv("GM_NO_RENDER_CACHE");
+    backend->earlyFlush = !std::getenv("GM_NO_EARLY_FLUSH");
+    backend->stampRepeats = !std::getenv("GM_NO_STAMPS");
     run.Load();
     engine::ui::FontLibrary& fonts = engine::ui::UIModule::Find(*run.engine)->fonts();
     const int glyphsAtLoad = fonts.glyphsRasterised();
@@ -282,6 +287,7 @@ void game_scene_render(benchmark::State& state) {
         static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["triangles"] = static_cast<double>(render->frame().indices.size() / 3);
     state.counters["zombies"] = run.ZombiesOut();
+    state.counters["early_flushes"] = backend->earlyFlushes();
     const engine::FrameCoverage cov = render->MeasureCoverage();
     state.counters["screens_filled"] = cov.Screens();
     state.counters["screens_blended"] = cov.BlendedScreens();

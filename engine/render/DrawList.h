@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,17 @@ struct DrawCmd {
     // target rows from this one down are covered by something opaque drawn later: they may be
     // left undrawn (the backend narrows its clip rectangle).
     int clipBottom = INT_MAX;
+    // Index into DrawList::repeats, -1 for none: the triangles are drawn once per offset there,
+    // shifted by it, and never unshifted.
+    int repeat = -1;
+};
+
+// A command's copies: in the list's own units (world or canvas); in target pixels, whole ones,
+// in the render module's frame.
+struct DrawRepeat {
+    static constexpr int kMax = 8;
+    Vector2 offsets[kMax];
+    int count = 0;
 };
 
 class DrawList {
@@ -60,11 +72,13 @@ public:
         vertices.reserve(1 << 16);
         indices.reserve(1 << 17);
         cmds.reserve(4096);
+        repeats.reserve(16);
     }
     void Clear() {
         vertices.clear();
         indices.clear();
         cmds.clear();
+        repeats.clear();
     }
     // Opens a command; following vertices/triangles belong to it until the next Begin.
     void Begin(SortingLayer layer, int order, int texture = -1) {
@@ -77,6 +91,18 @@ public:
         c.seq = static_cast<uint32_t>(cmds.size());
         c.firstIndex = static_cast<uint32_t>(indices.size());
         cmds.push_back(c);
+    }
+    // Begin for triangles drawn once per offset (at most DrawRepeat::kMax), shifted by it: a
+    // silhouette ringed around its drawing. A backend may draw the triangles once off the
+    // target and copy that to each place, when they share one colour (alpha aside).
+    void BeginRepeated(SortingLayer layer, int order, std::span<const Vector2> offsets) {
+        Begin(layer, order);
+        DrawRepeat r;
+        for (const Vector2 o : offsets)
+            if (r.count < DrawRepeat::kMax)
+                r.offsets[r.count++] = o;
+        cmds.back().repeat = static_cast<int>(repeats.size());
+        repeats.push_back(r);
     }
     uint32_t AddVertex(Vector2 p, Color c, Vector2 uv = {}) {
         uint32_t packed = PackColor(c);
@@ -103,6 +129,7 @@ public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCmd> cmds;
+    std::vector<DrawRepeat> repeats;
 };
 
 } // namespace engine

@@ -49,6 +49,10 @@ public:
     virtual void DrawCache(PixelRect) {}
     // Changes whenever the kept copy's pixels are lost (a device or context reset).
     virtual uint64_t cacheGeneration() const { return 0; }
+    // True when the backend draws a command with DrawCmd::repeat by drawing its triangles once
+    // off the target (they share one colour) and copying that to each offset; otherwise the
+    // render module hands over every copy as triangles of its own.
+    virtual bool StampsRepeats() const { return false; }
     // Finishes the frame (a window presents it).
     virtual void EndFrame() = 0;
     // Creates or replaces texture `id` from RGBA8 pixels (rows top first, 4 bytes per pixel).

@@ -81,6 +81,16 @@ void RenderModule::BuildFrame(int targetWidth, int targetHeight) {
     AppendDebugLines(wax, wbx, way, wby);
 }
 
+namespace {
+// How many times a command's triangles are drawn (a repeated one's copies are counted alike,
+// though shifted).
+double Copies(const DrawList& list, const DrawCmd& cmd) {
+    return cmd.repeat >= 0 && cmd.repeat < static_cast<int>(list.repeats.size())
+               ? list.repeats[static_cast<size_t>(cmd.repeat)].count
+               : 1;
+}
+} // namespace
+
 FrameCoverage RenderModule::MeasureCoverage() const {
     FrameCoverage out;
     out.drawnArea = static_cast<double>(drawnRect_.w) * drawnRect_.h;
@@ -93,8 +103,10 @@ FrameCoverage RenderModule::MeasureCoverage() const {
     // Per layer from the sorted lists (the frame merges commands across layers).
     auto add = [&](const DrawList& list, const AxisMap& map, bool world) {
         for (const DrawCmd& cmd : list.cmds)
-            out.byLayer[static_cast<int>(cmd.layer)] += CoveredArea(
-                list, cmd, map, clipped(world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX));
+            out.byLayer[static_cast<int>(cmd.layer)] +=
+                Copies(list, cmd) *
+                CoveredArea(list, cmd, map,
+                            clipped(world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX));
     };
     add(world_, worldMap_, true);
     add(canvas_, canvasMap_, false);
@@ -104,7 +116,8 @@ FrameCoverage RenderModule::MeasureCoverage() const {
     out.opaque += copy;
     for (size_t i = static_cast<size_t>(cacheUsed_); i < frame_.cmds.size(); ++i) {
         const DrawCmd& cmd = frame_.cmds[i];
-        const double a = CoveredArea(frame_, cmd, AxisMap{}, clipped(cmd.clipBottom));
+        const double a =
+            Copies(frame_, cmd) * CoveredArea(frame_, cmd, AxisMap{}, clipped(cmd.clipBottom));
         out.total += a;
         if (cmd.opaque)
             out.opaque += a;
@@ -160,8 +173,9 @@ void RenderModule::Emit(const DrawCmd& like, bool opaque, int clipBottom, const 
         // Sorted commands become one contiguous run of indices; neighbours drawn the same way
         // merge into one backend call (never across the background's end, so that what moves
         // above does not change the background's commands).
-        if (frame_.cmds.empty() || frame_.cmds.back().texture != like.texture ||
-            frame_.cmds.back().opaque != opaque || frame_.cmds.back().clipBottom != clipBottom ||
+        if (frame_.cmds.empty() || frame_.cmds.back().repeat >= 0 ||
+            frame_.cmds.back().texture != like.texture || frame_.cmds.back().opaque != opaque ||
+            frame_.cmds.back().clipBottom != clipBottom ||
             (frame_.cmds.back().layer == SortingLayer::Background) !=
                 (like.layer == SortingLayer::Background)) {
             DrawCmd out;
@@ -194,15 +208,13 @@ void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float a
     // separate backend call costs more than blending it.
     constexpr float kOpaqueRunArea = 128.0f * 128.0f;
     const float areaScale = std::fabs(ax * ay) * 0.5f;
-    for (const DrawCmd& cmd : src.cmds) {
-        if (cmd.indexCount == 0)
-            continue;
-        const int clip = world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX;
+    // The command's triangles as drawn from vertices starting at `at` of the frame.
+    auto emitCmd = [&](const DrawCmd& cmd, int clip, uint32_t at) {
         const uint32_t* idx = src.indices.data() + cmd.firstIndex;
         const uint32_t n = cmd.indexCount - cmd.indexCount % 3;
         if (cmd.texture >= 0) {
-            Emit(cmd, false, clip, idx, cmd.indexCount, base);
-            continue;
+            Emit(cmd, false, clip, idx, cmd.indexCount, at);
+            return;
         }
         auto opaqueAt = [&](uint32_t t) {
             return src.vertices[idx[t]].a == 255 && src.vertices[idx[t + 1]].a == 255 &&
@@ -223,12 +235,72 @@ void RenderModule::AppendMapped(const DrawList& src, float ax, float bx, float a
             }
             if (area * areaScale < kOpaqueRunArea)
                 continue;
-            Emit(cmd, false, clip, idx + pending, start - pending, base);
-            Emit(cmd, true, clip, idx + start, t - start, base);
+            Emit(cmd, false, clip, idx + pending, start - pending, at);
+            Emit(cmd, true, clip, idx + start, t - start, at);
             pending = t;
         }
-        Emit(cmd, false, clip, idx + pending, cmd.indexCount - pending, base);
+        Emit(cmd, false, clip, idx + pending, cmd.indexCount - pending, at);
+    };
+    for (const DrawCmd& cmd : src.cmds) {
+        if (cmd.indexCount == 0)
+            continue;
+        const int clip = world && coverCount_ > 0 ? ClipBottomFor(cmd) : INT_MAX;
+        if (cmd.repeat < 0 || cmd.repeat >= static_cast<int>(src.repeats.size())) {
+            emitCmd(cmd, clip, base);
+            continue;
+        }
+        const DrawRepeat& rep = src.repeats[static_cast<size_t>(cmd.repeat)];
+        if (stampRepeats_ && StampRepeated(src, cmd, rep, ax, ay, clip, base))
+            continue;
+        // Every copy as triangles of its own: shifted vertices, drawn like any command.
+        const uint32_t* idx = src.indices.data() + cmd.firstIndex;
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+            lo = std::min(lo, idx[i]);
+            hi = std::max(hi, idx[i]);
+        }
+        for (int k = 0; k < rep.count; ++k) {
+            const Vector2 o = rep.offsets[k];
+            const uint32_t at = static_cast<uint32_t>(frame_.vertices.size());
+            for (uint32_t i = lo; i <= hi; ++i) {
+                Vertex m = src.vertices[i];
+                m.x = ax * (m.x + o.x) + bx;
+                m.y = ay * (m.y + o.y) + by;
+                frame_.vertices.push_back(m);
+            }
+            emitCmd(cmd, clip, at - lo);
+        }
     }
+}
+
+bool RenderModule::StampRepeated(const DrawList& src, const DrawCmd& cmd, const DrawRepeat& rep,
+                                 float ax, float ay, int clip, uint32_t base) {
+    if (cmd.texture >= 0 || rep.count <= 0)
+        return false;
+    const uint32_t* idx = src.indices.data() + cmd.firstIndex;
+    const Vertex& first = src.vertices[idx[0]];
+    for (uint32_t i = 1; i < cmd.indexCount; ++i) {
+        const Vertex& v = src.vertices[idx[i]];
+        if (v.r != first.r || v.g != first.g || v.b != first.b)
+            return false; // a stamp holds one colour
+    }
+    DrawRepeat px;
+    px.count = rep.count;
+    for (int k = 0; k < rep.count; ++k)
+        px.offsets[k] = {std::round(ax * rep.offsets[k].x), std::round(ay * rep.offsets[k].y)};
+    DrawCmd out;
+    out.layer = cmd.layer;
+    out.order = cmd.order;
+    out.clipBottom = clip;
+    out.seq = static_cast<uint32_t>(frame_.cmds.size());
+    out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
+    out.indexCount = cmd.indexCount - cmd.indexCount % 3;
+    out.repeat = static_cast<int>(frame_.repeats.size());
+    frame_.repeats.push_back(px);
+    frame_.cmds.push_back(out);
+    for (uint32_t i = 0; i < out.indexCount; ++i)
+        frame_.indices.push_back(base + idx[i]);
+    return true;
 }
 
 void RenderModule::AppendDebugLines(float ax, float bx, float ay, float by) {
@@ -292,6 +364,7 @@ PixelRect RenderModule::DrawnRect(int targetWidth, int targetHeight) const {
 }
 
 void RenderModule::Render(RenderBackend& backend) {
+    stampRepeats_ = backend.StampsRepeats();
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
     DrawFrame(backend);
@@ -300,6 +373,7 @@ void RenderModule::Render(RenderBackend& backend) {
 
 bool RenderModule::Capture(RenderBackend& backend, std::vector<uint8_t>& rgba, int& width,
                            int& height) {
+    stampRepeats_ = backend.StampsRepeats();
     BuildFrame(backend.OutputWidth(), backend.OutputHeight());
     SyncTextures(backend);
     DrawFrame(backend);
@@ -322,6 +396,11 @@ int RenderModule::HashLeadingCommands() {
         mix(&cmd.opaque, sizeof cmd.opaque);
         mix(&cmd.clipBottom, sizeof cmd.clipBottom);
         mix(&cmd.indexCount, sizeof cmd.indexCount);
+        if (cmd.repeat >= 0) {
+            const DrawRepeat& r = frame_.repeats[static_cast<size_t>(cmd.repeat)];
+            mix(&r.count, sizeof r.count);
+            mix(r.offsets, sizeof(Vector2) * static_cast<size_t>(r.count));
+        }
         for (uint32_t i = 0; i < cmd.indexCount; ++i)
             mix(&frame_.vertices[frame_.indices[cmd.firstIndex + i]], sizeof(Vertex));
         hashes_[n++] = h;
@@ -366,7 +445,7 @@ void RenderModule::DrawFrame(RenderBackend& backend) {
             PixelRect clip = rect;
             if (cmd.clipBottom != INT_MAX)
                 clip.h = std::max(0, std::min(clip.h, cmd.clipBottom - clip.y));
-            fill += CoveredArea(frame_, cmd, AxisMap{}, clip);
+            fill += Copies(frame_, cmd) * CoveredArea(frame_, cmd, AxisMap{}, clip);
         }
         return fill > 1.5 * static_cast<double>(copy.w) * copy.h;
     };

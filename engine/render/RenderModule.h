@@ -99,6 +99,10 @@ private:
     // draws the same way.
     void Emit(const DrawCmd& like, bool opaque, int clipBottom, const uint32_t* idx, uint32_t count,
               uint32_t base);
+    // One command drawing the copies from a single stamp, when the backend stamps and the
+    // triangles share a colour; false (nothing appended) otherwise.
+    bool StampRepeated(const DrawList& src, const DrawCmd& cmd, const DrawRepeat& rep, float ax,
+                       float ay, int clip, uint32_t base);
     void FindCuts();
     int ClipBottomFor(const DrawCmd& cmd) const;
     void AppendDebugLines(float ax, float bx, float ay, float by);
@@ -145,6 +149,7 @@ private:
     int cacheUsed_ = 0;
     PixelRect cacheCopy_; // what DrawCache copied
     bool cacheRedrawn_ = false;
+    bool stampRepeats_ = false; // the backend being drawn stamps repeated commands
     Color background_ = Color::black();
     int renderersDrawn_ = 0;
     uint64_t syncedBackend_ = 0;

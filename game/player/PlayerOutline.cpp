@@ -18,16 +18,15 @@ void PlayerOutline::Draw(engine::DrawList& out) {
     // Black times the drawing, then the rim added: one flat colour with the drawing's alpha.
     const engine::Color multiply{0, 0, 0, alpha};
     const engine::Color add{rim.r, rim.g, rim.b, 0};
-    const engine::Affine2 base = skeleton->SkeletonToWorld();
     constexpr float k = 0.7071f;
     static constexpr std::array<engine::Vector2, 8> dirs = {
         {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {k, k}, {k, -k}, {-k, k}, {-k, -k}}};
-    for (const engine::Vector2 d : dirs) {
-        engine::Affine2 shifted = base;
-        shifted.tx += d.x * width;
-        shifted.ty += d.y * width;
-        engine::DrawSkeleton(out, s, shifted, multiply, add);
-    }
+    std::array<engine::Vector2, 8> offsets;
+    for (size_t i = 0; i < dirs.size(); ++i)
+        offsets[i] = dirs[i] * width;
+    // One posed drawing, copied to the eight places (a window draws it once and stamps it).
+    out.BeginRepeated(sortingLayer, sortingOrder, offsets);
+    engine::DrawSkeleton(out, s, skeleton->SkeletonToWorld(), multiply, add);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 static_assert(sizeof(SDL_Vertex) == sizeof(engine::Vertex));
@@ -28,6 +29,12 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_AddEventWatch(&SdlRenderBackend::OnEvent, this);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!software_ && !surface_ && std::strncmp(name(), "opengl", 6) == 0)
+        glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    stamps_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    // An offscreen picture keeps every copy's own triangles unless asked (tests compare both).
+    stampRepeats = !surface_;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
@@ -77,6 +84,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     SDL_DelEventWatch(&SdlRenderBackend::OnEvent, this);
     if (cache_)
         SDL_DestroyTexture(cache_);
+    if (stamp_)
+        SDL_DestroyTexture(stamp_);
     for (SDL_Texture* t : textures_)
         if (t)
             SDL_DestroyTexture(t);
@@ -103,7 +112,10 @@ int SdlRenderBackend::OutputHeight() const {
 }
 
 void SdlRenderBackend::BeginFrame(engine::Color bg, engine::PixelRect vp) {
-    geometryCalls_ = 0;
+    if (!drawingCache_) {
+        geometryCalls_ = 0;
+        earlyFlushes_ = 0;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     const uint32_t c = engine::PackColor(bg.WithAlpha(1));
     const auto r8 = static_cast<Uint8>(c), g8 = static_cast<Uint8>(c >> 8),
@@ -146,11 +158,24 @@ bool SdlRenderBackend::BeginCache() {
         cacheH_ = h;
         SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     }
-    return SDL_SetRenderTarget(renderer_, cache_) == 0;
+    drawingCache_ = SDL_SetRenderTarget(renderer_, cache_) == 0;
+    return drawingCache_;
 }
 
 void SdlRenderBackend::EndCache() {
     SDL_SetRenderTarget(renderer_, nullptr);
+    drawingCache_ = false;
+}
+
+void SdlRenderBackend::FlushEarly() {
+    // SDL queues a frame's drawing until the present, and a GL that rasterises on the CPU
+    // starts only when flushed: handing over the backdrop (most of the fill) here lets it
+    // rasterise while the CPU still turns the many small triangles above it into GL calls.
+    if (!glFlush_ || drawingCache_ || !earlyFlush)
+        return;
+    SDL_RenderFlush(renderer_);
+    glFlush_();
+    ++earlyFlushes_;
 }
 
 void SdlRenderBackend::DrawCache(engine::PixelRect rect) {
@@ -168,10 +193,15 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
     int clipBottom = INT_MAX;
     bool opaque = false;
     end = std::min(end, frame.cmds.size());
+    bool backdrop = first == 0 || frame.cmds[first - 1].layer == engine::SortingLayer::Background;
     for (size_t i = first; i < end; ++i) {
         const engine::DrawCmd& cmd = frame.cmds[i];
         if (cmd.indexCount == 0)
             continue;
+        if (backdrop && cmd.layer != engine::SortingLayer::Background) {
+            backdrop = false;
+            FlushEarly();
+        }
         SDL_Texture* tex = nullptr;
         if (cmd.texture >= 0 && cmd.texture < static_cast<int>(textures_.size()))
             tex = textures_[static_cast<size_t>(cmd.texture)];
@@ -198,6 +228,13 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
             SDL_SetRenderDrawBlendMode(renderer_,
                                        opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
+        if (cmd.repeat >= 0 && !tex) {
+            SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+            if (clipBottom != INT_MAX)
+                r.h = std::max(0, std::min(r.h, clipBottom - r.y));
+            DrawStamped(frame, cmd, r);
+            continue;
+        }
         const int* idx = reinterpret_cast<const int*>(frame.indices.data() + cmd.firstIndex);
         SDL_RenderGeometry(renderer_, tex, verts, nv, idx, static_cast<int>(cmd.indexCount));
         ++geometryCalls_;
@@ -208,6 +245,72 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
         SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
         SDL_RenderSetClipRect(renderer_, &r);
     }
+}
+
+void SdlRenderBackend::DrawStamped(const engine::DrawList& frame, const engine::DrawCmd& cmd,
+                                   const SDL_Rect& clip) {
+    if (cmd.repeat >= static_cast<int>(frame.repeats.size()) || cmd.indexCount < 3)
+        return;
+    const engine::DrawRepeat& rep = frame.repeats[static_cast<size_t>(cmd.repeat)];
+    const uint32_t* idx = frame.indices.data() + cmd.firstIndex;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+        const engine::Vertex& v = frame.vertices[idx[i]];
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    // Whole pixels around the drawing, so that copies land texel on pixel.
+    const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+    const int bw = static_cast<int>(std::ceil(x1)) - bx + 1;
+    const int bh = static_cast<int>(std::ceil(y1)) - by + 1;
+    constexpr int kMaxSide = 4096;
+    if (bw <= 0 || bh <= 0 || bw > kMaxSide || bh > kMaxSide)
+        return;
+    if (!stamp_ || stampW_ < bw || stampH_ < bh) {
+        if (stamp_)
+            SDL_DestroyTexture(stamp_);
+        // Room to grow, so a drawing that changes size does not make a texture each frame.
+        stampW_ = std::min(kMaxSide, std::max(stampW_, bw + bw / 2));
+        stampH_ = std::min(kMaxSide, std::max(stampH_, bh + bh / 2));
+        stamp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   stampW_, stampH_);
+        if (!stamp_) {
+            stampW_ = stampH_ = 0;
+            return;
+        }
+        SDL_SetTextureBlendMode(stamp_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(stamp_, SDL_ScaleModeNearest);
+    }
+    stampVertices_.resize(cmd.indexCount);
+    for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+        engine::Vertex v = frame.vertices[idx[i]];
+        v.x -= static_cast<float>(bx);
+        v.y -= static_cast<float>(by);
+        stampVertices_[i] = v;
+    }
+    const engine::Vertex& c = stampVertices_[0];
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, stamp_) != 0)
+        return;
+    // Transparent in the drawing's own colour: blending onto it keeps that colour and
+    // gathers the coverage in alpha, so a copy blends onto the target as the triangles would.
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(stampVertices_.data()),
+                       static_cast<int>(stampVertices_.size()), nullptr, 0);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, &clip); // a texture target comes back unclipped
+    const SDL_Rect src{0, 0, bw, bh};
+    for (int k = 0; k < rep.count; ++k) {
+        const SDL_Rect dst{bx + static_cast<int>(rep.offsets[k].x),
+                           by + static_cast<int>(rep.offsets[k].y), bw, bh};
+        SDL_RenderCopy(renderer_, stamp_, &src, &dst);
+    }
+    ++geometryCalls_;
 }
 
 void SdlRenderBackend::EndFrame() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -39,6 +40,7 @@ public:
     void EndCache() override;
     void DrawCache(engine::PixelRect rect) override;
     uint64_t cacheGeneration() const override { return cacheGeneration_; }
+    bool StampsRepeats() const override { return stamps_ && stampRepeats; }
     void EndFrame() override;
     void UploadTexture(int id, int width, int height, const uint8_t* rgba) override;
     void ReleaseTexture(int id) override;
@@ -52,6 +54,11 @@ public:
     // SDL's name of the renderer ("opengl", "software", ...).
     const char* name() const;
     int geometryCalls() const { return geometryCalls_; }
+    // Times this frame's drawing was handed to the GPU before the present (see SubmitRange).
+    int earlyFlushes() const { return earlyFlushes_; }
+    bool earlyFlush = true;
+    // Off: repeated commands come as every copy's triangles (an offscreen target's default).
+    bool stampRepeats = true;
 
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -64,7 +71,19 @@ private:
     static int OnEvent(void* self, SDL_Event* event);
     engine::PixelRect viewport_;
     bool software_ = false;
+    bool drawingCache_ = false;
     int geometryCalls_ = 0;
+    int earlyFlushes_ = 0;
+    void (*glFlush_)() = nullptr; // GL renderers only
+    void FlushEarly();
+    // Draws a repeated command: its triangles once into stamp_, then a copy at each offset.
+    // clip: the target's clip rectangle for the copies.
+    void DrawStamped(const engine::DrawList& frame, const engine::DrawCmd& cmd,
+                     const SDL_Rect& clip);
+    bool stamps_ = false;
+    SDL_Texture* stamp_ = nullptr;
+    int stampW_ = 0, stampH_ = 0;
+    std::vector<engine::Vertex> stampVertices_;
 };
 
 // Writes RGBA8 pixels (rows top first) as a PNG through SDL_image. False with error on failure.

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "game/run/GameController.h"
 #include "game/zombies/EnemyAI.h"
 #include "game/zombies/EnemySpawn.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "scenes/Launch.h"
 #include "scenes/Scenes.h"
@@ -263,6 +265,41 @@ TEST(RunScreen, ThePlayerIsDrawnAsOneGroupAboveAZombieTouchingIt) {
                                    << ", order " << zombieTop.order << ")";
     }
     EXPECT_TRUE(sawMarker);
+}
+
+TEST(RunScreen, ThePlayersRimIsOneDrawingStampedAtEightPlacesInAWindow) {
+    RunScreen s({2400, 1080});
+    s.h.Frames(30);
+    auto* rm = s.h->GetModule<engine::RenderModule>();
+    std::string error;
+    auto backend = platform::SdlRenderBackend::Offscreen(2400, 1080, &error);
+    ASSERT_TRUE(backend) << error;
+    auto shoot = [&](bool stamps) {
+        backend->stampRepeats = stamps;
+        std::vector<uint8_t> px;
+        int w = 0, hh = 0;
+        EXPECT_TRUE(rm->Capture(*backend, px, w, hh));
+        return px;
+    };
+    const std::vector<uint8_t> copies = shoot(false);
+    const std::vector<uint8_t> stamped = shoot(true);
+    std::vector<const engine::DrawCmd*> repeated;
+    for (const engine::DrawCmd& c : rm->frame().cmds)
+        if (c.repeat >= 0)
+            repeated.push_back(&c);
+    ASSERT_EQ(repeated.size(), 1u) << "the rim, and nothing else";
+    EXPECT_EQ(repeated[0]->layer, engine::SortingLayer::Foreground);
+    EXPECT_GT(repeated[0]->indexCount, 3000u) << "the whole posed character, once";
+    EXPECT_EQ(rm->frame().repeats[static_cast<size_t>(repeated[0]->repeat)].count, 8);
+    // Offsets rounded to whole pixels move an edge pixel here and there, nothing more.
+    ASSERT_EQ(copies.size(), stamped.size());
+    size_t off = 0;
+    for (size_t i = 0; i < copies.size(); i += 4)
+        off += copies[i] != stamped[i] || copies[i + 1] != stamped[i + 1] ||
+                       copies[i + 2] != stamped[i + 2]
+                   ? 1
+                   : 0;
+    EXPECT_LT(off, 2400u * 1080u / 1000u);
 }
 
 namespace {
