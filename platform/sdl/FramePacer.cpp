@@ -31,8 +31,16 @@ uint64_t FramePacer::FrameDone(uint64_t now, int rate) {
     }
     slot_ = static_cast<double>(freq_) / rate;
     deadline_ += slot_;
-    if (deadline_ > t)
+    if (deadline_ > t) {
+        // A frame that ends just short of its slot goes on at once from a grid moved to now:
+        // a display's vsync that is a shade faster than the rate already paces it, and
+        // waiting out the gap each frame would let it grow until a refresh is missed.
+        if (deadline_ - t < static_cast<double>(freq_) / 1000.0) {
+            deadline_ = t;
+            return 0;
+        }
         return static_cast<uint64_t>(std::llround(deadline_ - t));
+    }
     if (t - deadline_ > slot_)
         deadline_ = t;
     return 0;

@@ -2,8 +2,10 @@
 // Frame pacing on a grid of deadlines at the target rate, in ticks of whatever clock the
 // caller reads. A frame that overruns its slot is made up by starting the next ones at once,
 // so the rate holds on average; one that is more than a whole slot late starts a new grid
-// instead of rushing a burst of frames out. It also keeps what a player would notice: frames
-// that came late and the spread of the work time per frame. Nothing here allocates.
+// instead of rushing a burst of frames out, and one that ends within a millisecond of its slot
+// goes on at once (a vsync a shade faster than the rate then paces alone). It also keeps what a
+// player would notice: frames that came late and the spread of the work time per frame. Nothing
+// here allocates.
 #include <array>
 #include <cstdint>
 

@@ -32,7 +32,7 @@ TEST(FramePacer, HoldsTheRateExactlyAndMakesUpASlowFrame) {
     uint64_t now = 1000;
     p.FrameStarted(now);
     // Quick frames land on the grid exactly (whole-millisecond sleeps would drift).
-    auto s = RunFrames(p, now, {3000, 7000, 19999});
+    auto s = RunFrames(p, now, {3000, 7000, 15000});
     EXPECT_EQ(s, (std::vector<uint64_t>{1000 + kSlot, 1000 + 2 * kSlot, 1000 + 3 * kSlot}));
     // One frame overruns by 0.6 of a slot: the next starts at once and the grid holds after it.
     s = RunFrames(p, now, {32000, 2000, 2000});
@@ -51,6 +51,20 @@ TEST(FramePacer, AStallStartsANewGridInsteadOfABurst) {
     EXPECT_EQ(s[0], 100000u);
     EXPECT_EQ(s[1], 100000 + kSlot);
     EXPECT_EQ(s[2], 100000 + 2 * kSlot);
+}
+
+TEST(FramePacer, FramesPacedByAFasterVsyncAreNeverHeldBack) {
+    // A display refreshing every 19990 ticks, a shade faster than the 20000-tick slot: its
+    // present returns at each refresh, and no frame may wait on top of that.
+    FramePacer p(kFreq);
+    uint64_t now = 0;
+    p.FrameStarted(now);
+    for (int i = 0; i < 2000; ++i) {
+        now += 19990;
+        ASSERT_EQ(p.FrameDone(now, kRate), 0u) << "frame " << i;
+        p.FrameStarted(now);
+    }
+    EXPECT_EQ(p.late(), 0);
 }
 
 TEST(FramePacer, UnpacedWhenTheRateIsZeroAndPacedFromThereAfter) {
