@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
             engine::Log::Warning("No audio device; playing silently");
         double limit = o.seconds;
         auto w0 = std::chrono::steady_clock::now();
+        window.StartFrames();
         bool stopped = false;
         while (!e.quitRequested()) {
             if (!window.PollEvents(e, !replay.replaying()))

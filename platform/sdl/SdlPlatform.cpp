@@ -141,9 +141,13 @@ bool SdlPlatform::Open(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     lastCounter_ = SDL_GetPerformanceCounter();
-    pacer_ = FramePacer(SDL_GetPerformanceFrequency());
-    pacer_.FrameStarted(lastCounter_);
+    StartFrames();
     return true;
+}
+
+void SdlPlatform::StartFrames() {
+    pacer_ = FramePacer(SDL_GetPerformanceFrequency());
+    pacer_.FrameStarted(SDL_GetPerformanceCounter());
 }
 
 engine::ScreenSize SdlPlatform::Size() const {

@@ -39,7 +39,11 @@ public:
     // Called when a frame's work is done: sleeps until the next frame's slot at
     // e.targetFrameRate (none when behind or the rate is 0), then counts the new frame.
     void Pace(const engine::Engine& e);
-    // The frames paced since Open: how many came late, and the work time per frame.
+    // Starts pacing (and its counts) afresh: call just before the first frame, so that
+    // loading the scene is not counted as a frame's work.
+    void StartFrames();
+    // The frames paced since Open or StartFrames: how many came late, and the work time per
+    // frame.
     const FramePacer& pacer() const { return pacer_; }
     void ToggleFullscreen();
     // Called on every key press before the engine sees it (debug toggles of the app).
