@@ -261,13 +261,33 @@ void SdlRenderBackend::DrawStamped(const engine::DrawList& frame, const engine::
         x1 = std::max(x1, v.x);
         y1 = std::max(y1, v.y);
     }
+    // Every copy as triangles: for a drawing too big (or too far off) for a stamp, or when
+    // the stamp cannot be made.
+    auto copies = [&] {
+        stampVertices_.resize(cmd.indexCount);
+        for (int k = 0; k < rep.count; ++k) {
+            for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+                engine::Vertex v = frame.vertices[idx[i]];
+                v.x += rep.offsets[k].x;
+                v.y += rep.offsets[k].y;
+                stampVertices_[i] = v;
+            }
+            SDL_RenderGeometry(renderer_, nullptr,
+                               reinterpret_cast<const SDL_Vertex*>(stampVertices_.data()),
+                               static_cast<int>(stampVertices_.size()), nullptr, 0);
+        }
+        ++geometryCalls_;
+    };
+    constexpr int kMaxSide = 4096;
+    constexpr float kFar = 1e6f;
+    if (!(x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar)) // NaN too
+        return copies();
     // Whole pixels around the drawing, so that copies land texel on pixel.
     const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
     const int bw = static_cast<int>(std::ceil(x1)) - bx + 1;
     const int bh = static_cast<int>(std::ceil(y1)) - by + 1;
-    constexpr int kMaxSide = 4096;
-    if (bw <= 0 || bh <= 0 || bw > kMaxSide || bh > kMaxSide)
-        return;
+    if (bw > kMaxSide || bh > kMaxSide)
+        return copies();
     if (!stamp_ || stampW_ < bw || stampH_ < bh) {
         if (stamp_)
             SDL_DestroyTexture(stamp_);
@@ -278,11 +298,14 @@ void SdlRenderBackend::DrawStamped(const engine::DrawList& frame, const engine::
                                    stampW_, stampH_);
         if (!stamp_) {
             stampW_ = stampH_ = 0;
-            return;
+            return copies();
         }
         SDL_SetTextureBlendMode(stamp_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(stamp_, SDL_ScaleModeNearest);
     }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, stamp_) != 0)
+        return copies();
     stampVertices_.resize(cmd.indexCount);
     for (uint32_t i = 0; i < cmd.indexCount; ++i) {
         engine::Vertex v = frame.vertices[idx[i]];
@@ -291,9 +314,6 @@ void SdlRenderBackend::DrawStamped(const engine::DrawList& frame, const engine::
         stampVertices_[i] = v;
     }
     const engine::Vertex& c = stampVertices_[0];
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, stamp_) != 0)
-        return;
     // Transparent in the drawing's own colour: blending onto it keeps that colour and
     // gathers the coverage in alpha, so a copy blends onto the target as the triangles would.
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 0);

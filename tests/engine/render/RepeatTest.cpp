@@ -25,6 +25,7 @@ using engine::Vector2;
 class Ringed : public engine::Renderer {
 public:
     bool twoColours = false;
+    bool giant = false; // and a triangle wider than any stamp
     void Draw(engine::DrawList& out) override {
         const float px = 1.0f / 72.0f;
         const Vector2 offsets[] = {
@@ -39,6 +40,8 @@ public:
         tri({-1, -1}, {1, -1}, {0, 1.3f}, 0.6f, c);
         tri({-0.5f, 0}, {1.5f, 0.2f}, {0.3f, 1.6f}, 0.5f, c);
         tri({-2, -2}, {-1.2f, -2}, {-1.6f, -0.7f}, 1, twoColours ? Color::FromRGB(0x20ff20) : c);
+        if (giant)
+            tri({-40, 3}, {40, 3}, {0, 4}, 0.3f, c);
     }
 };
 
@@ -119,6 +122,14 @@ TEST_F(RepeatTest, AStampedRingDrawsTheSamePixelsAsEveryCopy) {
     EXPECT_GT(drawn, 20000u) << "the ring is on the picture";
     // Overlaps gather their alpha in the stamp's 8 bits and blend once: a step or two apart.
     EXPECT_LE(worst, 2);
+}
+
+TEST_F(RepeatTest, ADrawingTooBigForAStampIsDrawnCopyByCopy) {
+    ringed->giant = true;
+    const std::vector<uint8_t> copies = Shoot(false);
+    const std::vector<uint8_t> stamped = Shoot(true);
+    ASSERT_EQ(Repeated().size(), 1u);
+    EXPECT_TRUE(copies == stamped);
 }
 
 TEST_F(RepeatTest, ARingOfMoreThanOneColourComesAsCopies) {
