@@ -248,7 +248,12 @@ int main(int argc, char** argv) {
             return Fail(1, "cannot create a renderer for the window: " + rerr);
         auto* render = e.GetModule<engine::RenderModule>();
         render->SetBackend(backend.get());
-        engine::Log::Info("Renderer: %s", backend->name());
+        engine::Log::Info("Renderer: %s%s%s%s", backend->name(),
+                          backend->glRenderer().empty() ? "" : " (", backend->glRenderer().c_str(),
+                          backend->glRenderer().empty() ? "" : ")");
+        if (backend->rasterisesOnCpu())
+            engine::Log::Info("Drawn on the CPU: the backdrop is handed over early and repeated "
+                              "drawings are stamped");
         auto* audio = e.GetModule<engine::AudioModule>();
         // A recorded or replayed run mixes on the frame clock (what the game hears of its
         // sounds must not hang on the audio thread); the device only plays the result.

@@ -249,8 +249,10 @@ void game_scene_render(benchmark::State& state) {
     auto* render = run.engine->GetModule<engine::RenderModule>();
     render->SetBackend(backend.get());
     render->cacheStillCommands = !std::getenv("GM_NO_RENDER_CACHE");
-    backend->earlyFlush = !std::getenv("GM_NO_EARLY_FLUSH");
-    backend->stampRepeats = !std::getenv("GM_NO_STAMPS");
+    if (std::getenv("GM_NO_EARLY_FLUSH"))
+        backend->earlyFlush = false;
+    if (std::getenv("GM_NO_STAMPS"))
+        backend->stampRepeats = false;
     run.Load();
     engine::ui::FontLibrary& fonts = engine::ui::UIModule::Find(*run.engine)->fonts();
     const int glyphsAtLoad = fonts.glyphsRasterised();

@@ -29,12 +29,26 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_AddEventWatch(&SdlRenderBackend::OnEvent, this);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!software_ && !surface_ && std::strncmp(name(), "opengl", 6) == 0)
+    if (!software_ && !surface_ && std::strncmp(name(), "opengl", 6) == 0) {
+        // SDL makes its context current when it creates the renderer.
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* r = getString ? getString(kGlRenderer) : nullptr;
+        glName_ = r ? reinterpret_cast<const char*>(r) : "";
+        for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+            if (glName_.find(cpu) != std::string::npos)
+                cpuRaster_ = true;
+    }
+    cpuRaster_ = cpuRaster_ || software_;
+    // Both savings break the frame in two, which costs a GPU that renders in tiles (a phone's)
+    // a store and reload of the target: they are for a window drawn on the CPU only.
+    if (cpuRaster_ && !surface_ && !software_)
         glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     stamps_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
     // An offscreen picture keeps every copy's own triangles unless asked (tests compare both).
-    stampRepeats = !surface_;
+    stampRepeats = !surface_ && cpuRaster_;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,

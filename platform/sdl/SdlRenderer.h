@@ -54,10 +54,16 @@ public:
     // SDL's name of the renderer ("opengl", "software", ...).
     const char* name() const;
     int geometryCalls() const { return geometryCalls_; }
-    // Times this frame's drawing was handed to the GPU before the present (see SubmitRange).
+    // The GL driver's own name of its renderer ("" for SDL's software renderer), and whether
+    // the pixels are drawn on the CPU (Mesa's llvmpipe, SDL's software renderer, ...).
+    const std::string& glRenderer() const { return glName_; }
+    bool rasterisesOnCpu() const { return cpuRaster_; }
+    // Times this frame's drawing was handed to the GPU before the present (see SubmitRange);
+    // only a GL window drawn on the CPU does that.
     int earlyFlushes() const { return earlyFlushes_; }
     bool earlyFlush = true;
-    // Off: repeated commands come as every copy's triangles (an offscreen target's default).
+    // Off: repeated commands come as every copy's triangles. On by default for a window drawn
+    // on the CPU, off for a GPU's and an offscreen target.
     bool stampRepeats = true;
 
 private:
@@ -71,6 +77,8 @@ private:
     static int OnEvent(void* self, SDL_Event* event);
     engine::PixelRect viewport_;
     bool software_ = false;
+    bool cpuRaster_ = false;
+    std::string glName_;
     bool drawingCache_ = false;
     int geometryCalls_ = 0;
     int earlyFlushes_ = 0;

@@ -160,6 +160,8 @@ TEST(Cli, OpensAWindowUnderAVirtualDisplay) {
             EXPECT_EQ(out.find("made for 1280x720"), std::string::npos) << out;
         }
         EXPECT_NE(out.find(" late; work per frame: median "), std::string::npos) << out;
+        // The virtual display has no GPU: both savings for CPU drawing are on.
+        EXPECT_NE(out.find("Drawn on the CPU"), std::string::npos) << out;
     }
 }
 
