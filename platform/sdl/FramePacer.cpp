@@ -22,7 +22,6 @@ uint64_t FramePacer::FrameDone(uint64_t now, int rate) {
     slowestWork_ = std::max(slowestWork_, work);
     const double ms = static_cast<double>(work) * 1000.0 / static_cast<double>(freq_);
     ++work_[static_cast<size_t>(std::clamp(static_cast<int>(ms * 4.0), 0, kBins - 1))];
-    ++done_;
     const double t = static_cast<double>(now);
     if (rate <= 0) {
         slot_ = 0;
@@ -47,9 +46,12 @@ uint64_t FramePacer::FrameDone(uint64_t now, int rate) {
 }
 
 double FramePacer::WorkPercentileMs(double share) const {
-    if (done_ == 0)
+    int64_t done = 0;
+    for (const int64_t n : work_)
+        done += n;
+    if (done == 0)
         return 0;
-    const auto want = static_cast<int64_t>(std::ceil(share * static_cast<double>(done_)));
+    const auto want = static_cast<int64_t>(std::ceil(share * static_cast<double>(done)));
     int64_t seen = 0;
     for (int i = 0; i < kBins; ++i) {
         seen += work_[static_cast<size_t>(i)];

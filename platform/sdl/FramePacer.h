@@ -37,7 +37,7 @@ private:
     uint64_t frameStart_ = 0;
     double deadline_ = 0; // when the next frame should begin
     double slot_ = 0;     // the last rate's slot, for telling a late frame
-    int64_t frames_ = 0, late_ = 0, done_ = 0;
+    int64_t frames_ = 0, late_ = 0;
     uint64_t slowestWork_ = 0;
     std::array<int64_t, kBins> work_{};
 };

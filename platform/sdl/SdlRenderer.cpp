@@ -26,7 +26,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     textures_.reserve(64);
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const Uint32 flags = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.flags : 0;
+    software_ = flags & SDL_RENDERER_SOFTWARE;
     SDL_AddEventWatch(&SdlRenderBackend::OnEvent, this);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (!software_ && !surface_ && std::strncmp(name(), "opengl", 6) == 0) {
@@ -45,8 +46,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     // a store and reload of the target: they are for a window drawn on the CPU only.
     if (cpuRaster_ && !surface_ && !software_)
         glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
-    stamps_ =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    stamps_ = flags & SDL_RENDERER_TARGETTEXTURE;
     // An offscreen picture keeps every copy's own triangles unless asked (tests compare both).
     stampRepeats = !surface_ && cpuRaster_;
 }
@@ -227,9 +227,7 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
         const int wantClip = software_ && tex ? INT_MAX : cmd.clipBottom;
         if (wantClip != clipBottom) {
             clipBottom = wantClip;
-            SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-            if (clipBottom != INT_MAX)
-                r.h = std::max(0, std::min(r.h, clipBottom - r.y));
+            const SDL_Rect r = ClipRect(clipBottom);
             SDL_RenderSetClipRect(renderer_, &r);
         }
         if (clipBottom != INT_MAX && clipBottom <= viewport_.y)
@@ -243,10 +241,7 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
                                        opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
         if (cmd.repeat >= 0 && !tex) {
-            SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-            if (clipBottom != INT_MAX)
-                r.h = std::max(0, std::min(r.h, clipBottom - r.y));
-            DrawStamped(frame, cmd, r);
+            DrawStamped(frame, cmd, ClipRect(clipBottom));
             continue;
         }
         const int* idx = reinterpret_cast<const int*>(frame.indices.data() + cmd.firstIndex);
@@ -256,9 +251,16 @@ void SdlRenderBackend::SubmitRange(const engine::DrawList& frame, size_t first, 
     if (opaque)
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (clipBottom != INT_MAX) {
-        SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        const SDL_Rect r = ClipRect(INT_MAX);
         SDL_RenderSetClipRect(renderer_, &r);
     }
+}
+
+SDL_Rect SdlRenderBackend::ClipRect(int clipBottom) const {
+    SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    if (clipBottom != INT_MAX)
+        r.h = std::max(0, std::min(r.h, clipBottom - r.y));
+    return r;
 }
 
 void SdlRenderBackend::DrawStamped(const engine::DrawList& frame, const engine::DrawCmd& cmd,

@@ -84,6 +84,8 @@ private:
     int earlyFlushes_ = 0;
     void (*glFlush_)() = nullptr; // GL renderers only
     void FlushEarly();
+    // The viewport, cut off from row clipBottom down (INT_MAX: not cut).
+    SDL_Rect ClipRect(int clipBottom) const;
     // Draws a repeated command: its triangles once into stamp_, then a copy at each offset.
     // clip: the target's clip rectangle for the copies.
     void DrawStamped(const engine::DrawList& frame, const engine::DrawCmd& cmd,

@@ -19,12 +19,15 @@ struct LogLines {
     ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
     LogLines(const LogLines&) = delete;
     LogLines& operator=(const LogLines&) = delete;
-    bool Has(const std::string& text) const {
+    // Lines that contain text.
+    int Count(const std::string& text) const {
+        int n = 0;
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos)
-                return true;
-        return false;
+                ++n;
+        return n;
     }
+    bool Has(const std::string& text) const { return Count(text) > 0; }
 };
 
 } // namespace gmtest

@@ -78,6 +78,13 @@ protected:
         }
         return px;
     }
+    size_t ForegroundTriangles() const {
+        size_t n = 0;
+        for (const DrawCmd& c : module->frame().cmds)
+            if (c.layer == SortingLayer::Foreground)
+                n += c.indexCount / 3;
+        return n;
+    }
     std::vector<const DrawCmd*> Repeated() const {
         std::vector<const DrawCmd*> out;
         for (const DrawCmd& c : module->frame().cmds)
@@ -90,11 +97,7 @@ protected:
 TEST_F(RepeatTest, AStampedRingDrawsTheSamePixelsAsEveryCopy) {
     const std::vector<uint8_t> copies = Shoot(false);
     EXPECT_TRUE(Repeated().empty());
-    size_t triangles = 0;
-    for (const DrawCmd& c : module->frame().cmds)
-        if (c.layer == SortingLayer::Foreground)
-            triangles += c.indexCount / 3;
-    EXPECT_EQ(triangles, 5u * 3u);
+    EXPECT_EQ(ForegroundTriangles(), 5u * 3u);
 
     const std::vector<uint8_t> stamped = Shoot(true);
     const auto rep = Repeated();
@@ -136,11 +139,7 @@ TEST_F(RepeatTest, ARingOfMoreThanOneColourComesAsCopies) {
     ringed->twoColours = true;
     Shoot(true);
     EXPECT_TRUE(Repeated().empty());
-    size_t triangles = 0;
-    for (const DrawCmd& c : module->frame().cmds)
-        if (c.layer == SortingLayer::Foreground)
-            triangles += c.indexCount / 3;
-    EXPECT_EQ(triangles, 5u * 3u);
+    EXPECT_EQ(ForegroundTriangles(), 5u * 3u);
 }
 
 TEST_F(RepeatTest, CoverageCountsEveryCopy) {

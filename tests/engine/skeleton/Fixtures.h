@@ -1,8 +1,8 @@
 #pragma once
 // Small skeleton files written inline, so each test shows the data it poses.
 #include "engine/Error.h"
-#include "engine/Log.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tests/support/LogLines.h"
 
 #include <memory>
 #include <string>
@@ -61,17 +61,6 @@ inline std::shared_ptr<engine::SkeletonData> Chain() {
     return engine::SkeletonJson::Parse(kChain, "fixture.json");
 }
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() { engine::Log::SetSink(&Sink, this); }
-    ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-
-private:
-    static void Sink(engine::LogLevel, const char* line, void* user) {
-        static_cast<LogCapture*>(user)->lines.emplace_back(line);
-    }
-};
+using LogCapture = gmtest::LogLines;
 
 } // namespace skeltest

@@ -2,13 +2,13 @@
 // The gift screens over a fresh data folder with the wall clock frozen, and an advertising
 // service whose rewarded videos are watched or skipped at once.
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "game/save/PrefKeys.h"
 #include "game/save/SaveData.h"
 #include "game/services/IAdsImplementation.h"
 #include "scenes/Scenes.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +37,7 @@ struct InstantAds : game::IAdsImplementation {
     }
 };
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        engine::Log::SetSink(
-            [](engine::LogLevel, const char* line, void* user) {
-                static_cast<LogCapture*>(user)->lines.emplace_back(line);
-            },
-            this);
-    }
-    ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-    bool Has(std::string_view part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using LogCapture = gmtest::LogLines;
 
 class GiftsTest : public ::testing::Test {
 protected:

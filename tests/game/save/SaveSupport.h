@@ -3,10 +3,10 @@
 // persistent object), log capture, and the reference save files.
 #include "engine/Engine.h"
 #include "engine/Files.h"
-#include "engine/Log.h"
 #include "game/save/SaveData.h"
 #include "game/save/nrbf/Codec.h"
 #include "game/save/nrbf/Repair.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,27 +69,7 @@ inline std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::s
     return out;
 }
 
-// Every log line while alive.
-class LogCapture {
-public:
-    LogCapture() { engine::Log::SetSink(&LogCapture::Sink, this); }
-    ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos)
-                ++n;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Sink(engine::LogLevel, const char* line, void* user) {
-        static_cast<LogCapture*>(user)->lines.emplace_back(line);
-    }
-};
+using LogCapture = gmtest::LogLines;
 
 // One launch of the game over dir: its engine, and the store on a persistent object, loaded.
 struct Launch {
